@@ -1,0 +1,95 @@
+// The console: the one text screen, keyboard, clock, tone player and program
+// life that a program of the suite talks to. Programs call these operations in
+// order from one thread; each failing operation ends the program with the
+// run-time error line "Error n at pgm-ctr: location", where the location is
+// the source line of the program's call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/tone_queue.h"
+
+namespace console {
+
+using Here = std::source_location;
+
+// Run-time error numbers raised by the console itself.
+enum RuntimeError : int {
+    illegalFunctionCall = 5,  // an argument out of range
+    overflow = 6,
+    outOfMemory = 7,
+    divisionByZero = 11,
+};
+
+class Console {
+public:
+    explicit Console(Platform& platform);
+
+    // ---- Screen output
+    void clearScreen();
+    // An omitted part (std::nullopt) leaves its bits of the attribute alone.
+    void setColor(std::optional<int> foreground, std::optional<int> background = std::nullopt, Here here = Here::current());
+    void moveCursor(std::optional<int> row, std::optional<int> column, Here here = Here::current());
+    void setCursorVisible(bool visible);
+    void printText(std::string_view text);
+    void printNewLine();
+    void printNumber(double value);
+    void printTab(int column);
+    std::string charString(int code, Here here = Here::current());
+    std::string repeatChar(int count, int code, Here here = Here::current());
+    [[noreturn]] void reportRuntimeError(int number, Here here = Here::current());
+    [[noreturn]] void endProgram();
+
+    // The character writer under every output operation, and its next-line step.
+    void writeChar(std::uint8_t code);
+    void advanceLine();
+
+    // ---- Keyboard and line input
+    std::string readKey();
+    void inputLine(std::string_view prompt, bool showQuestionMark, bool breakAfter);
+    std::string nextInputField();
+
+    // ---- Numbers: single precision, integers rounded halves to even
+    float storeSingle(double value, Here here = Here::current());
+    int toInteger(double value, Here here = Here::current());
+
+    // ---- Time, sound and hand-over
+    void delaySeconds(double seconds, Here here = Here::current());
+    void playTone(double frequency, double duration, Here here = Here::current());
+    [[noreturn]] void runProgram(std::string_view name, Here here = Here::current());
+
+    // ---- State, for the back ends and the tests
+    const Screen& screen() const { return screen_; }
+    TextAttribute attribute() const { return attribute_; }
+    const ToneQueue& toneQueue() const { return tones_; }
+    // Shows the screen if anything changed since it was last shown.
+    void flush();
+
+private:
+    void scrollWindow();
+    void checkBreak();
+    void queueTone(std::uint32_t divisor, std::uint32_t playerTicks);
+    void waitForRoomInQueue();
+    std::string waitKey();
+    void erase();
+
+    Platform& platform_;
+    Screen screen_;
+    Screen shown_;
+    bool everShown_ = false;
+    TextAttribute attribute_{7};
+    bool startCursorVisible_ = true;
+    std::string line_;
+    std::size_t linePos_ = 0;
+    ToneQueue tones_;
+    Nanos origin_;
+};
+
+}  // namespace console

@@ -1,0 +1,323 @@
+#include "terminal_platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace console {
+
+namespace {
+
+// A lone Escape is told from the start of a sequence by this much silence.
+constexpr Nanos escapeTimeout = 30'000'000;
+
+// ---- State the signal handlers share. Everything they do is async-signal-safe.
+struct termios originalModes;
+volatile sig_atomic_t rawActive = 0;
+volatile sig_atomic_t breakFlag = 0;
+volatile sig_atomic_t resizeFlag = 0;
+int wakeRead = -1, wakeWrite = -1;
+
+// Brings the terminal back as the shell expects it: colours reset, cursor
+// shown below the 25 rows, modes restored.
+constexpr char restoreSequence[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
+
+void restoreTerminal() {
+    if (!rawActive) return;
+    rawActive = 0;
+    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, restoreSequence, sizeof restoreSequence - 1);
+    tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
+}
+
+void wake() {
+    const int saved = errno;
+    [[maybe_unused]] ssize_t n = ::write(wakeWrite, "", 1);
+    errno = saved;
+}
+
+void onBreak(int) {
+    breakFlag = 1;
+    wake();
+}
+
+void onResize(int) {
+    resizeFlag = 1;
+    wake();
+}
+
+void enterRawMode() {
+    struct termios raw = originalModes;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | IXOFF | INLCR | IGNCR);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    // Signals stay on for the quit key alone (Ctrl+\, the break key); Ctrl+C
+    // and Ctrl+Z are ordinary keys. NOFLSH keeps the kernel from dropping
+    // typed-ahead keys and pending output when the break key is pressed.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    raw.c_lflag |= ISIG | NOFLSH;
+    raw.c_cc[VINTR] = _POSIX_VDISABLE;
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    raw.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+    raw.c_cc[VQUIT] = 0x1C;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    rawActive = 1;
+}
+
+void onFatal(int signal) {
+    restoreTerminal();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void onStop(int) {
+    const int saved = errno;
+    restoreTerminal();
+    ::signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    // Continued: take the terminal back and draw everything again.
+    ::signal(SIGTSTP, onStop);
+    enterRawMode();
+    resizeFlag = 1;
+    wake();
+    errno = saved;
+}
+
+void install(int signal, void (*handler)(int), int flags = SA_RESTART) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+bool wantsTrueColour() {
+    const char* value = std::getenv("COLORTERM");
+    return value != nullptr && (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0);
+}
+
+Nanos monotonicNanos() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<Nanos>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+struct timespec toTimespec(Nanos n) {
+    if (n < 0) n = 0;
+    struct timespec ts;
+    ts.tv_sec = static_cast<time_t>(n / 1'000'000'000);
+    ts.tv_nsec = static_cast<long>(n % 1'000'000'000);
+    return ts;
+}
+
+void drainWakePipe() {
+    char buffer[64];
+    while (::read(wakeRead, buffer, sizeof buffer) > 0) {
+    }
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform() : renderer_(wantsTrueColour() ? ColourMode::trueColour : ColourMode::standard16) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
+        std::exit(1);
+    }
+    tcgetattr(STDIN_FILENO, &originalModes);
+    int fds[2];
+    if (pipe(fds) == 0) {
+        wakeRead = fds[0], wakeWrite = fds[1];
+        for (int fd : fds) {
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    install(SIGQUIT, onBreak);
+    install(SIGINT, onBreak);
+    install(SIGWINCH, onResize);
+    install(SIGTSTP, onStop);
+    for (int s : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(s, onFatal, SA_RESETHAND);
+    ::signal(SIGPIPE, SIG_IGN);
+    std::atexit(restoreTerminal);
+    enterRawMode();
+    resizeFlag = 1;  // read the size before the first screen
+}
+
+TerminalPlatform::~TerminalPlatform() { restoreTerminal(); }
+
+Nanos TerminalPlatform::now() { return monotonicNanos(); }
+
+void TerminalPlatform::terminalGone() {
+    rawActive = 0;  // nothing can be restored on a terminal that is gone
+    sound_.close();
+    std::_Exit(0);
+}
+
+void TerminalPlatform::write(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            struct pollfd p{STDOUT_FILENO, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else {
+            terminalGone();
+        }
+    }
+}
+
+void TerminalPlatform::handleSignals() {
+    if (!resizeFlag) return;
+    resizeFlag = 0;
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        columns_ = size.ws_col, rows_ = size.ws_row;
+    } else {
+        columns_ = screenColumns, rows_ = screenRows;  // size unknown: assume it fits
+    }
+    renderer_.invalidate();
+    tooSmall_ = false;
+    if (havePresented_) redraw();
+}
+
+void TerminalPlatform::redraw() {
+    out_.clear();
+    if (columns_ < screenColumns || rows_ < screenRows) {
+        if (!tooSmall_) {
+            std::string notice = "Please enlarge this terminal to at least 80 x 25 (it is " + std::to_string(columns_) +
+                                 " x " + std::to_string(rows_) + ").";
+            if (columns_ > 0 && notice.size() > static_cast<std::size_t>(columns_)) notice.resize(static_cast<std::size_t>(columns_));
+            out_ = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + notice;
+            tooSmall_ = true;
+            renderer_.invalidate();
+        }
+    } else {
+        tooSmall_ = false;
+        renderer_.render(last_, out_);
+    }
+    if (!out_.empty()) write(out_);
+}
+
+void TerminalPlatform::present(const Screen& screen) {
+    last_ = screen;
+    havePresented_ = true;
+    resizeFlag ? handleSignals() : redraw();
+}
+
+bool TerminalPlatform::readOneByte() {
+    struct pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&p, 1, 0);
+    if (ready <= 0) return false;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL) && !(p.revents & POLLIN)) terminalGone();
+    unsigned char byte;
+    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+    if (n == 0) terminalGone();
+    if (n < 0) {
+        if (errno == EINTR || errno == EAGAIN) return false;
+        terminalGone();
+    }
+    const bool wasPending = decoder_.pending();
+    decoder_.feed(byte, decoded_);
+    if (decoder_.pending() && !wasPending) pendingSince_ = now();
+    return true;
+}
+
+bool TerminalPlatform::takeKey(std::string& key) {
+    handleSignals();
+    // Bytes are read one at a time and only until one key is complete, so
+    // keys the program has not asked for stay in the terminal's own buffer,
+    // where a program started by a hand-over finds them.
+    while (decodedNext_ >= decoded_.size()) {
+        decoded_.clear(), decodedNext_ = 0;
+        if (!readOneByte()) {
+            if (!decoder_.pending() || now() - pendingSince_ < escapeTimeout) return false;
+            decoder_.expire(decoded_);
+            if (decoded_.empty()) return false;
+        }
+    }
+    key = std::move(decoded_[decodedNext_++]);
+    return true;
+}
+
+void TerminalPlatform::waitForKey(Nanos deadline) {
+    if (decodedNext_ < decoded_.size()) return;
+    Nanos until = deadline;
+    if (decoder_.pending()) until = std::min(until, pendingSince_ + escapeTimeout);
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    const struct timespec timeout = toTimespec(until - now());
+    ppoll(fds, 2, &timeout, nullptr);
+    if (fds[1].revents & POLLIN) drainWakePipe();
+    handleSignals();
+}
+
+void TerminalPlatform::sleepUntil(Nanos deadline) {
+    for (;;) {
+        const Nanos left = deadline - now();
+        if (left <= 0) return;
+        struct pollfd p{wakeRead, POLLIN, 0};
+        const struct timespec timeout = toTimespec(left);
+        if (ppoll(&p, 1, &timeout, nullptr) > 0) drainWakePipe();
+        handleSignals();
+    }
+}
+
+void TerminalPlatform::discardKeys() {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    decoder_.reset();
+    decoded_.clear(), decodedNext_ = 0;
+}
+
+bool TerminalPlatform::takeBreak() {
+    if (!breakFlag) return false;
+    breakFlag = 0;
+    return true;
+}
+
+int TerminalPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) {
+    present(screen);
+    out_.clear();
+    renderer_.settle(screen, attribute, out_);
+    write(out_);
+    sound_.close();
+    tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
+    rawActive = 0;
+    ::signal(SIGPIPE, SIG_DFL);
+    char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+    execve(name.c_str(), argv, environ);
+    int error = errno;
+    // A missing directory on the way is "path not found", not "file not found".
+    if (error == ENOENT) {
+        const auto slash = name.rfind('/');
+        struct stat st;
+        if (slash != std::string::npos && slash > 0 && stat(name.substr(0, slash).c_str(), &st) != 0) error = ENOTDIR;
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    enterRawMode();
+    return error;
+}
+
+void TerminalPlatform::exitProgram(int status, const Screen& screen) {
+    present(screen);
+    sound_.close();
+    restoreTerminal();
+    std::exit(status);
+}
+
+}  // namespace console

@@ -1,0 +1,55 @@
+// The console on a POSIX terminal: raw keyboard input through the key
+// decoder, the screen through the terminal renderer, the monotonic clock, SDL
+// sound, exec for hand-overs, and the terminal restored on every way out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/platform.h"
+#include "console/renderer.h"
+#include "sdl_sound.h"
+
+namespace console {
+
+class TerminalPlatform : public Platform {
+public:
+    // Takes over the terminal. When standard input or output is not a
+    // terminal, prints a one-line message and exits with status 1.
+    TerminalPlatform();
+    ~TerminalPlatform() override;
+
+    Nanos now() override;
+    void sleepUntil(Nanos deadline) override;
+    bool takeKey(std::string& key) override;
+    void waitForKey(Nanos deadline) override;
+    void discardKeys() override;
+    bool takeBreak() override;
+    void present(const Screen& screen) override;
+    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override { sound_.tone(divisor, playerTicks); }
+    void soundCutCurrent() override { sound_.cutCurrent(); }
+    int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
+    [[noreturn]] void exitProgram(int status, const Screen& screen) override;
+
+private:
+    void handleSignals();
+    void redraw();
+    void write(const std::string& bytes);
+    [[noreturn]] void terminalGone();
+    bool readOneByte();
+
+    TerminalRenderer renderer_;
+    KeyDecoder decoder_;
+    std::vector<std::string> decoded_;
+    std::size_t decodedNext_ = 0;
+    Nanos pendingSince_ = 0;
+    SdlSound sound_;
+    Screen last_;
+    bool havePresented_ = false;
+    bool tooSmall_ = false;
+    int columns_ = 0, rows_ = 0;
+    std::string out_;
+};
+
+}  // namespace console

@@ -1,0 +1,98 @@
+#include "scripted_platform.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace console {
+
+void ScriptedPlatform::type(std::string_view keys, Nanos at) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        // A zero byte and the next byte are one extended key.
+        if (keys[i] == '\0' && i + 1 < keys.size()) press(std::string(keys.substr(i++, 2)), at);
+        else press(std::string(1, keys[i]), at);
+    }
+}
+
+void ScriptedPlatform::press(std::string key, Nanos at) {
+    keys_.push_back(ScriptedKey{at < 0 ? now_ : at, std::move(key)});
+}
+
+void ScriptedPlatform::pressBreak(Nanos at) { breaks_.push_back(at < 0 ? now_ : at); }
+
+void ScriptedPlatform::releaseBreaks() {
+    const auto due = std::remove_if(breaks_.begin(), breaks_.end(), [&](Nanos t) { return t <= now_; });
+    if (due != breaks_.end()) breakFlag_ = true;
+    breaks_.erase(due, breaks_.end());
+}
+
+void ScriptedPlatform::sleepUntil(Nanos deadline) { now_ = std::max(now_, deadline); }
+
+bool ScriptedPlatform::takeKey(std::string& key) {
+    releaseBreaks();
+    if (keys_.empty() || keys_.front().at > now_) return false;
+    key = std::move(keys_.front().key);
+    keys_.pop_front();
+    if (onKey) onKey(key);
+    return true;
+}
+
+void ScriptedPlatform::waitForKey(Nanos deadline) {
+    if (keys_.empty()) {
+        // Nothing more will ever be typed; a break still pending is noticed.
+        if (!breaks_.empty()) {
+            now_ = std::max(now_, std::min(deadline, *std::min_element(breaks_.begin(), breaks_.end())));
+            return;
+        }
+        throw OutOfKeys{};
+    }
+    now_ = std::max(now_, std::min(deadline, keys_.front().at));
+}
+
+void ScriptedPlatform::discardKeys() {
+    while (!keys_.empty() && keys_.front().at <= now_) keys_.pop_front();
+}
+
+bool ScriptedPlatform::takeBreak() {
+    releaseBreaks();
+    const bool was = breakFlag_;
+    breakFlag_ = false;
+    return was;
+}
+
+void ScriptedPlatform::present(const Screen& screen) {
+    shown_ = screen;
+    ++presents_;
+}
+
+void ScriptedPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) {
+    tones_.push_back(RecordedTone{now_, divisor, playerTicks});
+}
+
+int ScriptedPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) {
+    const auto it = programs_.find(name);
+    if (it == programs_.end()) return ENOENT;
+    if (it->second != 0) return it->second;
+    shown_ = screen;
+    handOverAttribute_ = attribute;
+    throw HandedOver{name};
+}
+
+void ScriptedPlatform::exitProgram(int status, const Screen& screen) {
+    shown_ = screen;
+    throw ProgramEnded{status};
+}
+
+Outcome runScripted(const std::function<void()>& program) {
+    try {
+        program();
+    } catch (const ScriptedPlatform::ProgramEnded& e) {
+        return Outcome{Outcome::Kind::ended, e.status, {}};
+    } catch (const ScriptedPlatform::HandedOver& e) {
+        return Outcome{Outcome::Kind::handedOver, 0, e.program};
+    } catch (const ScriptedPlatform::OutOfKeys&) {
+        return Outcome{Outcome::Kind::outOfKeys, 0, {}};
+    }
+    return Outcome{Outcome::Kind::ended, -1, {}};
+}
+
+}  // namespace console

@@ -1,0 +1,99 @@
+// A platform for tests: a virtual clock, keys fed from a script, the screen
+// readable cell by cell, and the tones, hand-overs and program end recorded.
+// A whole program flow runs in-process in milliseconds, long waits included.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+
+namespace console {
+
+class ScriptedPlatform : public Platform {
+public:
+    // Thrown to unwind the program when it ends, hands over, or waits for a
+    // key when the script has none left.
+    struct ProgramEnded { int status; };
+    struct HandedOver { std::string program; };
+    struct OutOfKeys {};
+
+    struct RecordedTone {
+        Nanos queuedAt;
+        std::uint32_t divisor;
+        std::uint32_t playerTicks;
+    };
+
+    static constexpr Nanos second = 1'000'000'000;
+
+    // Each byte of `keys` is one key, typed at `at` (default: at once); a
+    // zero byte and the byte after it are one extended key.
+    void type(std::string_view keys, Nanos at = -1);
+    // One key string (for instance an extended key "\0;" for F1) at `at`.
+    void press(std::string key, Nanos at = -1);
+    // The break key at `at`.
+    void pressBreak(Nanos at = -1);
+    // Makes `name` a program file that starts (anything else gives ENOENT),
+    // or fails with `osError`.
+    void addProgram(const std::string& name, int osError = 0) { programs_[name] = osError; }
+
+    // What happened, for the tests.
+    const Screen& shown() const { return shown_; }
+    int presents() const { return presents_; }
+    const std::vector<RecordedTone>& tones() const { return tones_; }
+    int cuts() const { return cuts_; }
+    std::size_t keysLeft() const { return keys_.size(); }
+    TextAttribute handOverAttribute() const { return handOverAttribute_; }
+    // Called whenever the program takes a key or presents, so a test can look
+    // at the screen at that moment.
+    std::function<void(const std::string& key)> onKey;
+
+    Nanos now() override { return now_; }
+    void sleepUntil(Nanos deadline) override;
+    bool takeKey(std::string& key) override;
+    void waitForKey(Nanos deadline) override;
+    void discardKeys() override;
+    bool takeBreak() override;
+    void present(const Screen& screen) override;
+    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override;
+    void soundCutCurrent() override { ++cuts_; }
+    int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
+    [[noreturn]] void exitProgram(int status, const Screen& screen) override;
+
+private:
+    struct ScriptedKey {
+        Nanos at;
+        std::string key;
+    };
+    void releaseBreaks();
+
+    // The virtual clock starts at an arbitrary moment, not on a tick edge.
+    Nanos now_ = 123'456'789;
+    std::deque<ScriptedKey> keys_;
+    std::vector<Nanos> breaks_;
+    bool breakFlag_ = false;
+    Screen shown_;
+    int presents_ = 0;
+    std::vector<RecordedTone> tones_;
+    int cuts_ = 0;
+    std::map<std::string, int> programs_;
+    TextAttribute handOverAttribute_{};
+};
+
+// How a scripted run ended.
+struct Outcome {
+    enum class Kind { ended, handedOver, outOfKeys } kind;
+    int status = 0;
+    std::string program;
+};
+
+// Runs `program` until it ends, hands over, or waits for a key that the
+// script does not hold.
+Outcome runScripted(const std::function<void()>& program);
+
+}  // namespace console

@@ -1,0 +1,319 @@
+#include "console/console.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "console/exec_errors.h"
+#include "console/timing.h"
+
+namespace console {
+
+namespace {
+
+// How long one readKey that finds nothing may sleep in the back end. A key
+// that arrives meanwhile wakes it at once; this only bounds the time readKey
+// takes when nothing happens.
+constexpr Nanos idlePollNanos = 250'000'000;
+
+constexpr std::uint32_t bellDivisor = 1492;
+constexpr std::uint32_t bellPlayerTicks = 144;
+
+}  // namespace
+
+Console::Console(Platform& platform) : platform_(platform), origin_(platform.now()) {
+    // Start state: light grey on black, cursor hidden, no tones. The screen is
+    // not cleared: it is whatever the previous program left.
+    screen_.cursorVisible = false;
+}
+
+// ---------------------------------------------------------------- screen
+
+void Console::scrollWindow() {
+    for (int row = 1; row < windowRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column)
+            screen_.at(row, column) = screen_.at(row + 1, column);
+    for (int column = 1; column <= screenColumns; ++column) screen_.at(windowRows, column) = ScreenCell{32, attribute_};
+}
+
+void Console::advanceLine() {
+    screen_.cursorColumn = 1;
+    if (screen_.cursorRow < windowRows) {
+        ++screen_.cursorRow;
+    } else {
+        screen_.cursorRow = windowRows;
+        scrollWindow();
+    }
+}
+
+void Console::writeChar(std::uint8_t code) {
+    Screen& s = screen_;
+    switch (code) {
+    case 7:
+        queueTone(bellDivisor, bellPlayerTicks);
+        return;
+    case 9:
+        do writeChar(' ');
+        while ((s.cursorColumn - 1) % 8 != 0);
+        return;
+    case 10:
+    case 13:
+        advanceLine();
+        return;
+    case 11:
+        s.cursorRow = 1, s.cursorColumn = 1;
+        return;
+    case 12:
+        clearScreen();
+        return;
+    case 28:
+        // At column 80 the cursor cannot move further right and stays.
+        if (s.cursorColumn < screenColumns) ++s.cursorColumn;
+        return;
+    case 29:
+        if (s.cursorColumn > 1) {
+            --s.cursorColumn;
+        } else if (s.cursorRow > 1) {
+            --s.cursorRow;
+            s.cursorColumn = screenColumns;
+        }
+        return;
+    case 30:
+        if (s.cursorRow > 1) --s.cursorRow;
+        return;
+    case 31:
+        if (s.cursorRow < windowRows) ++s.cursorRow;
+        return;
+    default:
+        s.at(s.cursorRow, s.cursorColumn) = ScreenCell{code, attribute_};
+        if (s.cursorColumn == screenColumns)
+            advanceLine();
+        else
+            ++s.cursorColumn;
+    }
+}
+
+void Console::clearScreen() {
+    screen_.cells.fill(ScreenCell{32, attribute_});
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+}
+
+void Console::setColor(std::optional<int> foreground, std::optional<int> background, Here here) {
+    if (foreground) {
+        const int f = *foreground;
+        if (f < 0 || f > 31) reportRuntimeError(illegalFunctionCall, here);
+        attribute_.value = static_cast<std::uint8_t>((attribute_.value & 0x70) | (f & 15) | (f >= 16 ? 0x80 : 0));
+    }
+    if (background) {
+        const int b = *background;
+        if (b < 0 || b > 15) reportRuntimeError(illegalFunctionCall, here);
+        attribute_.value = static_cast<std::uint8_t>((attribute_.value & 0x8F) | ((b % 8) << 4));
+    }
+}
+
+void Console::moveCursor(std::optional<int> row, std::optional<int> column, Here here) {
+    if (row && (*row < 1 || *row > screenRows)) reportRuntimeError(illegalFunctionCall, here);
+    if (column && (*column < 1 || *column > screenColumns)) reportRuntimeError(illegalFunctionCall, here);
+    if (row) screen_.cursorRow = *row;
+    if (column) screen_.cursorColumn = *column;
+}
+
+void Console::setCursorVisible(bool visible) { screen_.cursorVisible = visible; }
+
+void Console::printText(std::string_view text) {
+    checkBreak();
+    if (text.empty()) return;
+    if (static_cast<std::size_t>(screen_.cursorColumn - 1) + text.size() > screenColumns) advanceLine();
+    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+}
+
+void Console::printNewLine() { advanceLine(); }
+
+void Console::printNumber(double value) {
+    checkBreak();
+    const std::string text = formatNumber(value);
+    if (static_cast<std::size_t>(screen_.cursorColumn - 1) + text.size() > screenColumns) advanceLine();
+    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+}
+
+void Console::printTab(int column) {
+    const int target = (column >= 1 && column <= 256) ? ((column - 1) % screenColumns) + 1 : 1;
+    if (screen_.cursorColumn > target) advanceLine();
+    while (screen_.cursorColumn < target) writeChar(' ');
+}
+
+std::string Console::charString(int code, Here here) {
+    if (code < 0 || code > 255) reportRuntimeError(illegalFunctionCall, here);
+    return std::string(1, static_cast<char>(code));
+}
+
+std::string Console::repeatChar(int count, int code, Here here) {
+    if (count < 0 || count > 32767 || code < 0 || code > 255) reportRuntimeError(illegalFunctionCall, here);
+    return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
+
+void Console::reportRuntimeError(int number, Here here) {
+    attribute_ = TextAttribute{7};
+    advanceLine();
+    std::string message = "Error" + formatNumber(number);
+    if (number != 258) message += " at pgm-ctr:" + formatNumber(here.line());
+    for (char c : message) writeChar(static_cast<std::uint8_t>(c));
+    endProgram();
+}
+
+void Console::endProgram() {
+    // The last tone is heard out before the program ends.
+    while (!tones_.idle(platform_.now())) {
+        flush();
+        platform_.sleepUntil(tones_.idleAt());
+    }
+    screen_.cursorVisible = startCursorVisible_;
+    platform_.exitProgram(0, screen_);
+    std::abort();  // a back end's exitProgram never returns
+}
+
+void Console::flush() {
+    if (everShown_ && shown_ == screen_) return;
+    platform_.present(screen_);
+    shown_ = screen_;
+    everShown_ = true;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void Console::checkBreak() {
+    if (!platform_.takeBreak()) return;
+    platform_.discardKeys();
+    endProgram();
+}
+
+std::string Console::readKey() {
+    std::string key;
+    if (!platform_.takeKey(key)) {
+        // Nothing waiting: the program is about to wait, so show the screen,
+        // then give the back end a moment to deliver a key without spinning.
+        flush();
+        platform_.waitForKey(platform_.now() + idlePollNanos);
+        if (!platform_.takeKey(key)) return {};
+    }
+    checkBreak();
+    return key;
+}
+
+std::string Console::waitKey() {
+    for (;;) {
+        std::string key = readKey();
+        if (!key.empty()) return key;
+    }
+}
+
+void Console::erase() {
+    writeChar(29);
+    writeChar(' ');
+    writeChar(29);
+}
+
+void Console::inputLine(std::string_view prompt, bool showQuestionMark, bool breakAfter) {
+    constexpr std::size_t maxLine = 255;
+    for (char c : prompt) writeChar(static_cast<std::uint8_t>(c));
+    if (showQuestionMark) writeChar('?'), writeChar(' ');
+
+    const bool wasVisible = screen_.cursorVisible;
+    screen_.cursorVisible = true;
+    line_.clear();
+    for (;;) {
+        const std::string key = waitKey();
+        if (key.size() == 1) {
+            const auto code = static_cast<std::uint8_t>(key[0]);
+            if (code == 13) break;
+            if (code >= 32 && code <= 126) {
+                if (line_.size() < maxLine) {
+                    line_ += key[0];
+                    writeChar(code);
+                }
+            } else if (code == 8) {
+                if (!line_.empty()) line_.pop_back(), erase();
+            } else if (code == 27) {
+                while (!line_.empty()) line_.pop_back(), erase();
+            }
+        } else if (key.size() == 2 && key[0] == 0 && key[1] == 75) {
+            if (!line_.empty()) line_.pop_back(), erase();
+        }
+    }
+    screen_.cursorVisible = wasVisible;
+    if (breakAfter) advanceLine();
+    linePos_ = 0;
+}
+
+std::string Console::nextInputField() { return takeInputField(line_, linePos_); }
+
+// ---------------------------------------------------------------- numbers
+
+float Console::storeSingle(double value, Here here) {
+    if (std::isnan(value)) reportRuntimeError(illegalFunctionCall, here);
+    const float stored = static_cast<float>(value);
+    if (std::isinf(stored)) reportRuntimeError(overflow, here);
+    return stored;
+}
+
+int Console::toInteger(double value, Here here) {
+    const double rounded = roundHalfEven(value);
+    if (!(rounded >= -32768 && rounded <= 32767)) reportRuntimeError(overflow, here);
+    return static_cast<int>(rounded);
+}
+
+// ---------------------------------------------------------------- time and sound
+
+void Console::delaySeconds(double seconds, Here here) {
+    if (!(seconds >= 0 && seconds <= 86400)) reportRuntimeError(illegalFunctionCall, here);
+    const auto ticks = static_cast<std::int64_t>(roundHalfEven(seconds * ticksPerSecond));
+    if (ticks == 0) return;
+    flush();
+    // The wait ends at the n-th change of the tick counter after the call.
+    const std::int64_t current = clockTickAt(platform_.now() - origin_);
+    platform_.sleepUntil(origin_ + clockTickStart(current + ticks));
+}
+
+void Console::waitForRoomInQueue() {
+    for (;;) {
+        const Nanos now = platform_.now();
+        tones_.advance(now);
+        if (tones_.waiting(now) < ToneQueue::capacity) return;
+        flush();
+        platform_.sleepUntil(tones_.nextStart(now));
+    }
+}
+
+void Console::queueTone(std::uint32_t divisor, std::uint32_t playerTicks) {
+    waitForRoomInQueue();
+    tones_.append(divisor, playerTicks, platform_.now());
+    platform_.soundTone(divisor, playerTicks);
+}
+
+void Console::playTone(double frequency, double duration, Here here) {
+    if (!(frequency >= 37 && frequency <= 32767)) reportRuntimeError(illegalFunctionCall, here);
+    if (!(duration >= 0 && duration <= 67108864)) reportRuntimeError(illegalFunctionCall, here);
+    const int hz = toInteger(frequency, here);
+    if (duration == 0) {
+        const Nanos now = platform_.now();
+        tones_.advance(now);
+        tones_.cutCurrent(now);
+        platform_.soundCutCurrent();
+        return;
+    }
+    const auto ticks = static_cast<std::uint32_t>(std::max(1.0, roundHalfEven(duration * 32)));
+    queueTone(static_cast<std::uint32_t>(timerHz / hz), ticks);
+}
+
+// ---------------------------------------------------------------- hand-over
+
+void Console::runProgram(std::string_view name, Here here) {
+    const std::string file(name.substr(0, 255));
+    flush();
+    const int osError = platform_.startProgram(file, screen_, attribute_);
+    reportRuntimeError(runtimeErrorForStart(osError), here);
+}
+
+}  // namespace console

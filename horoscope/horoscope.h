@@ -1,0 +1,43 @@
+// The zodiac readings: a menu of the twelve signs, two reading pages for the
+// chosen sign, and the way back to the suite's menu program.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "sign_catalogue.h"
+
+namespace horoscope {
+
+using console::Console;
+
+// A prompt at the foot of a reading page and the new lines written after it.
+struct KeyPrompt {
+    std::string_view text;
+    int row;
+    int column;
+    int newLines;
+};
+
+struct SignPrompts {
+    KeyPrompt page;  // light cyan, after page 1
+    KeyPrompt end;   // bright white, after page 2
+};
+
+// Indexed by sign number - 1.
+extern const std::array<SignPrompts, 12> promptTable;
+
+// The program's entry: menu, readings, hand-over. Never returns.
+[[noreturn]] void mainLoop(Console& con);
+
+int runMenu(Console& con);
+void drawFrame(Console& con);
+std::string showSign(Console& con, int sign);
+void drawSignPage(Console& con, const SignRecord& record, const SignPrompts& prompts, int page);
+void waitAnyKey(Console& con);
+std::string readKeyFrom(Console& con, std::string_view accepted);
+[[noreturn]] void exitToMenu(Console& con);
+
+}  // namespace horoscope

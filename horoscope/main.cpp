@@ -1,0 +1,8 @@
+#include "horoscope.h"
+#include "terminal_platform.h"
+
+int main() {
+    console::TerminalPlatform platform;
+    console::Console con(platform);
+    horoscope::mainLoop(con);
+}
