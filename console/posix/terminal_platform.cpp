@@ -28,14 +28,18 @@ volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t resizeFlag = 0;
 int wakeRead = -1, wakeWrite = -1;
 
-// Brings the terminal back as the shell expects it: colours reset, cursor
-// shown below the 25 rows, modes restored.
-constexpr char restoreSequence[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[25;1H\r\n";
+// The row the shell continues on: below the 25 rows where the terminal is
+// taller, else the last row, so the screen never scrolls away.
+volatile sig_atomic_t shellRow = 25;
 
+// Brings the terminal back as the shell expects it: colours reset, cursor
+// shown at the start of the shell's row, modes restored.
 void restoreTerminal() {
     if (!rawActive) return;
     rawActive = 0;
-    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, restoreSequence, sizeof restoreSequence - 1);
+    char sequence[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[25;1H";
+    if (shellRow == 26) sequence[sizeof sequence - 5] = '6';
+    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, sequence, sizeof sequence - 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
 }
 
@@ -189,6 +193,7 @@ void TerminalPlatform::handleSignals() {
     struct winsize size {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         columns_ = size.ws_col, rows_ = size.ws_row;
+        shellRow = rows_ > screenRows ? screenRows + 1 : screenRows;
     } else {
         columns_ = screenColumns, rows_ = screenRows;  // size unknown: assume it fits
     }

@@ -1,0 +1,117 @@
+// The console's own behaviour on a real terminal, through a probe program.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <thread>
+
+#include "terminal_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool restored(const struct termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
+
+TEST(ConsoleTerminal, FailedHandOverIsAnErrorLineOnRow2) {
+    struct Case {
+        std::string name;
+        const char* setup;  // shell command run in the directory first
+        const char* error;
+    } cases[] = {
+        {"TELVA.EXE", "true", "Error 53  at pgm-ctr: "},
+        {"nodir/TELVA.EXE", "true", "Error 76  at pgm-ctr: "},
+        {"TELVA.EXE", "echo x > TELVA.EXE && chmod 644 TELVA.EXE", "Error 75  at pgm-ctr: "},
+        {"TELVA.EXE", "printf 'not a program' > TELVA.EXE && chmod 755 TELVA.EXE", "Error 206  at pgm-ctr: "},
+    };
+    for (const Case& c : cases) {
+        TempDirectory dir;
+        ASSERT_EQ(std::system(("cd " + dir.path() + " && " + c.setup).c_str()), 0);
+        TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"handover", c.name});
+        ASSERT_EQ(term.waitExit(), 0) << c.name;
+        EXPECT_EQ(term.text(2, 1, static_cast<int>(std::string(c.error).size())), c.error) << c.setup;
+        EXPECT_EQ(term.cell(2, 1).foreground, 7);
+        EXPECT_EQ(term.cell(2, 1).background, 0);
+        EXPECT_EQ(term.cell(10, 10).background, 0);
+        EXPECT_TRUE(restored(term.modes()));
+    }
+}
+
+TEST(ConsoleTerminal, HandOverPassesTheTerminalInItsNormalModes) {
+    TempDirectory dir;
+    dir.writeScript("next", "#!/bin/sh\nstty -a > modes.txt\nprintf here\nsleep 5\n");
+    TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"handover", "next"});
+    ASSERT_TRUE(term.waitForText(1, "here"));
+    ASSERT_TRUE(term.waitFor([&] { return dir.read("modes.txt").find("icanon") != std::string::npos; }));
+    const std::string modes = dir.read("modes.txt");
+    EXPECT_NE(modes.find(" echo "), std::string::npos);
+    EXPECT_EQ(modes.find("-icanon"), std::string::npos);
+    // Colours pass on: black on black was current at the hand-over.
+    EXPECT_EQ(term.cell(1, 1).foreground, 0);
+    EXPECT_EQ(term.cell(1, 1).background, 0);
+}
+
+TEST(ConsoleTerminal, KeysDecodeFromRealSequences) {
+    TempDirectory dir;
+    TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"keys"});
+    term.settle(50ms);
+    struct Case {
+        const char* bytes;
+        const char* shown;
+    } cases[] = {
+        {"\x1bOP", "00 3B "},    {"\x1b[24~", "00 86 "}, {"\x1b[C", "00 4D "}, {"\x1b[1;5D", "00 73 "},
+        {"\x1b" "x", "00 2D "},  {"\x7f", "08 "},        {"\xc3\xa9", "82 "},  {"\x03", "03 "},
+    };
+    int row = 1;
+    for (const Case& c : cases) {
+        term.send(c.bytes);
+        ASSERT_TRUE(term.waitForText(row, c.shown)) << c.shown << " got " << term.row(row);
+        ++row;
+    }
+    term.send("\x1b");  // a lone Escape arrives after the short pause
+    ASSERT_TRUE(term.waitForText(row, "1B ", 1s));
+    term.send("q");
+    EXPECT_EQ(term.waitExit(), 0);
+}
+
+TEST(ConsoleTerminal, CrashAndHangUpRestoreOrEnd) {
+    {
+        TempDirectory dir;
+        TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"crash"},
+                             80, 25, {"ASAN_OPTIONS=handle_segv=0"});
+        ASSERT_TRUE(term.waitForText(1, "about to crash"));
+        term.send("k");
+        EXPECT_EQ(term.waitExit(), 128 + SIGSEGV);
+        EXPECT_TRUE(restored(term.modes()));
+        EXPECT_TRUE(term.cursorVisible());
+    }
+    {
+        TempDirectory dir;
+        TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"keys"});
+        term.settle(50ms);
+        const pid_t pid = term.pid();
+        term.hangUp();
+        // The program ends instead of polling a terminal that is gone.
+        int ended = -1;
+        for (int i = 0; i < 300 && ended < 0; ++i) {
+            std::this_thread::sleep_for(10ms);
+            if (kill(pid, 0) != 0 || term.waitExit(1ms) >= 0) ended = 1;
+        }
+        EXPECT_EQ(ended, 1);
+    }
+}
+
+TEST(ConsoleTerminal, RingPlaysInSilenceWithoutADevice) {
+    TempDirectory dir;
+    // No audio device: nothing may reach the screen, and timing goes on.
+    TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"ring"}, 80, 25,
+                         {"SDL_AUDIODRIVER=alsa", "AUDIODEV=nonexistent-device"});
+    ASSERT_TRUE(term.waitForText(1, "done"));
+    term.settle(100ms);
+    for (int r = 2; r <= 25; ++r) EXPECT_EQ(term.row(r).find_first_not_of(' '), std::string::npos) << term.row(r);
+    term.send("k");
+    EXPECT_EQ(term.waitExit(), 0);
+}
+
+}  // namespace
+}  // namespace e2e

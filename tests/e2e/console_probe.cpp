@@ -1,0 +1,55 @@
+// A program for end-to-end tests of the console on a real terminal. Its one
+// argument picks what it does:
+//   handover NAME  clears to black on black, then hands over to NAME
+//   ring           plays a short two-tone ring ending in a silent tail, then
+//                  prints "done" and waits for a key
+//   keys           echoes every key string as hex on its own row until "q"
+//   crash          writes a screen, then dereferences a null pointer
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "terminal_platform.h"
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    console::TerminalPlatform platform;
+    console::Console con(platform);
+    con.clearScreen();
+    if (mode == "handover" && argc > 2) {
+        con.setColor(0, 0);
+        con.clearScreen();
+        con.runProgram(argv[2]);
+    }
+    if (mode == "ring") {
+        for (int i = 0; i < 4; ++i) con.playTone(540, 0.6), con.playTone(650, 0.5);
+        con.playTone(32767, 10);
+        con.printText("done");
+        while (con.readKey().empty()) {
+        }
+        con.endProgram();
+    }
+    if (mode == "keys") {
+        int row = 1;
+        for (;;) {
+            const std::string key = con.readKey();
+            if (key.empty()) continue;
+            if (key == "q") con.endProgram();
+            std::string hex;
+            char buffer[4];
+            for (unsigned char c : key) std::snprintf(buffer, sizeof buffer, "%02X ", c), hex += buffer;
+            con.moveCursor(row, 1);
+            con.printText(hex + "      ");
+            row = row % 24 + 1;
+        }
+    }
+    if (mode == "crash") {
+        con.setColor(14, 1);
+        con.printText("about to crash");
+        con.readKey();
+        volatile int* nothing = nullptr;
+        *nothing = 1;
+    }
+    con.endProgram();
+}

@@ -1,0 +1,256 @@
+#include "terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+// PC colour of each ANSI colour number.
+constexpr int pcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr unsigned char vga[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+int pcColour(const VTermColor& c, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&c)) {
+        const int i = c.indexed.idx;
+        if (i < 16) return pcOfAnsi[i & 7] + (i >= 8 ? 8 : 0);
+        return -2;
+    }
+    for (int i = 0; i < 16; ++i)
+        if (c.rgb.red == vga[i][0] && c.rgb.green == vga[i][1] && c.rgb.blue == vga[i][2]) return i;
+    return -2;
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int onTermProp(VTermProp prop, VTermValue* value, void* user) {
+    if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean != 0;
+    return 1;
+}
+
+VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks cb{};
+    cb.settermprop = onTermProp;
+    return cb;
+}();
+
+}  // namespace
+
+TerminalSession::TerminalSession(const std::string& program, const std::string& directory,
+                                 const std::vector<std::string>& arguments, int columns, int rows,
+                                 const std::vector<std::string>& environment) {
+    struct winsize size {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(127);
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("COLORTERM");
+        for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    vt_ = vterm_new(rows, columns);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_set_callbacks(screen_, &callbacks, &cursorVisible_);
+    vterm_screen_reset(screen_, 1);
+}
+
+TerminalSession::~TerminalSession() {
+    if (pid_ > 0 && status_ < 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (vt_) vterm_free(vt_);
+}
+
+void TerminalSession::send(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pump(5);  // let the program read; keep its output flowing
+        } else {
+            return;
+        }
+    }
+}
+
+bool TerminalSession::pump(int timeoutMs) {
+    struct pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
+    char buffer[65536];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    received_ += static_cast<std::size_t>(n);
+    output_.append(buffer, static_cast<std::size_t>(n));
+    vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+bool TerminalSession::waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pump(static_cast<int>(std::min<long>(left.count(), 20)));
+    }
+    return true;
+}
+
+bool TerminalSession::waitForText(int r, std::string_view utf8, std::chrono::milliseconds timeout) {
+    return waitFor([&] { return row(r).find(utf8) != std::string::npos; }, timeout);
+}
+
+void TerminalSession::settle(std::chrono::milliseconds quiet) {
+    while (pump(static_cast<int>(quiet.count()))) {
+    }
+}
+
+Cell TerminalSession::cell(int r, int c) const {
+    VTermScreenCell cell;
+    VTermPos pos{r - 1, c - 1};
+    vterm_screen_get_cell(screen_, pos, &cell);
+    Cell out;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) appendUtf8(out.text, cell.chars[i]);
+    out.foreground = pcColour(cell.fg, true);
+    out.background = pcColour(cell.bg, false);
+    out.blink = cell.attrs.blink != 0;
+    return out;
+}
+
+std::string TerminalSession::row(int r) const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt_, &rows, &columns);
+    return text(r, 1, columns);
+}
+
+std::string TerminalSession::text(int r, int from, int to) const {
+    std::string out;
+    for (int c = from; c <= to; ++c) {
+        const std::string t = cell(r, c).text;
+        out += t.empty() ? " " : t;
+    }
+    return out;
+}
+
+int TerminalSession::cursorRow() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row + 1;
+}
+
+int TerminalSession::cursorColumn() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col + 1;
+}
+
+void TerminalSession::resize(int columns, int rows) {
+    struct winsize size {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
+    vterm_set_size(vt_, rows, columns);
+}
+
+void TerminalSession::signal(int number) { kill(pid_, number); }
+
+int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
+    if (status_ >= 0) return status_;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+            settle(std::chrono::milliseconds(20));
+            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            return status_;
+        }
+        pump(10);
+    }
+    return -1;
+}
+
+struct termios TerminalSession::modes() const {
+    struct termios t {};
+    tcgetattr(master_, &t);
+    return t;
+}
+
+void TerminalSession::hangUp() {
+    close(master_);
+    master_ = -1;
+}
+
+TempDirectory::TempDirectory() {
+    char pattern[] = "/tmp/suite-e2e-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDirectory::~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDirectory::writeScript(const std::string& name, const std::string& body) const {
+    const std::string file = path_ + "/" + name;
+    std::ofstream(file) << body;
+    chmod(file.c_str(), 0755);
+}
+
+std::string TempDirectory::read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace e2e

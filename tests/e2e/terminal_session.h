@@ -1,0 +1,94 @@
+// A program of the suite running in a pseudo-terminal, its output read by a
+// real terminal emulator (libvterm), so tests see what a user's terminal would
+// show: glyphs, colours, blink and the cursor.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+struct Cell {
+    std::string text;  // the character as UTF-8 ("" for an empty cell)
+    int foreground;    // PC colour number 0..15, -1 for the terminal's default
+    int background;    // PC colour number 0..7, -1 for the terminal's default
+    bool blink;
+};
+
+class TerminalSession {
+public:
+    // Starts `program` with `arguments` and `directory` as its current
+    // directory in a terminal of columns x rows. `environment` entries are
+    // added (NAME=value).
+    TerminalSession(const std::string& program, const std::string& directory,
+                    const std::vector<std::string>& arguments = {}, int columns = 80, int rows = 25,
+                    const std::vector<std::string>& environment = {});
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    void send(std::string_view bytes);
+    // Reads what the program writes until `done` holds or the time is up.
+    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForText(int row, std::string_view utf8, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Reads until the program has written nothing for `quiet`.
+    void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
+
+    // 1-based, as the console counts.
+    Cell cell(int row, int column) const;
+    std::string row(int row) const;  // UTF-8, trailing blanks kept
+    std::string text(int row, int from, int to) const;  // columns from..to, UTF-8
+    int cursorRow() const;
+    int cursorColumn() const;
+    bool cursorVisible() const { return cursorVisible_; }
+
+    void resize(int columns, int rows);
+    void signal(int number);
+    // Waits for the program to end; its exit status, 128 + n when killed by
+    // signal n, or -1 when it did not end in time.
+    int waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The terminal's modes as the program left them.
+    struct termios modes() const;
+    std::size_t bytesReceived() const { return received_; }
+    const std::string& output() const { return output_; }
+    pid_t pid() const { return pid_; }
+    // Closes the terminal, as when the user closes its window.
+    void hangUp();
+
+private:
+    bool pump(int timeoutMs);
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool cursorVisible_ = true;
+    std::size_t received_ = 0;
+    std::string output_;
+};
+
+// A fresh directory under /tmp, removed with its content at destruction.
+class TempDirectory {
+public:
+    TempDirectory();
+    ~TempDirectory();
+    const std::string& path() const { return path_; }
+    // Writes an executable shell script `name` holding `body`.
+    void writeScript(const std::string& name, const std::string& body) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace e2e
