@@ -273,13 +273,21 @@ void TerminalPlatform::waitForKey(Nanos deadline) {
 }
 
 void TerminalPlatform::sleepUntil(Nanos deadline) {
+    // The kernel lets a poll's timeout run late by up to 0.1 % of it (8 ms on
+    // an 8-second wait), so the long part of the wait is a poll that ends
+    // early enough, still woken by a resize, and the last few milliseconds
+    // an exact sleep to the deadline.
+    constexpr Nanos exactPart = 5'000'000;
     for (;;) {
         const Nanos left = deadline - now();
-        if (left <= 0) return;
+        if (left <= exactPart) break;
         struct pollfd p{wakeRead, POLLIN, 0};
-        const struct timespec timeout = toTimespec(left);
+        const struct timespec timeout = toTimespec(left - left / 100 - exactPart / 2);
         if (ppoll(&p, 1, &timeout, nullptr) > 0) drainWakePipe();
         handleSignals();
+    }
+    const struct timespec until = toTimespec(deadline);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 
