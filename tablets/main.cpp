@@ -1,0 +1,8 @@
+#include "tablets.h"
+#include "terminal_platform.h"
+
+int main() {
+    console::TerminalPlatform platform;
+    console::Console con(platform);
+    tablets::mainSequence(con);
+}

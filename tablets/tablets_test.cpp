@@ -1,0 +1,522 @@
+#include "tablets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "scripted_platform.h"
+
+namespace {
+
+using console::Console;
+using console::extendedKey;
+using console::Outcome;
+using console::Screen;
+using console::ScreenCell;
+using console::ScriptedPlatform;
+using console::TextAttribute;
+namespace keycode = console::keycode;
+
+constexpr TextAttribute colours(int fg, int bg) { return TextAttribute::make(fg, bg); }
+
+// One run of the program on a script of keys typed at once. `atEveryKey`
+// sees the screen each time the program takes a key, that is while it waits.
+struct Session {
+    ScriptedPlatform platform;
+    Console con{platform};
+    Outcome outcome{};
+
+    explicit Session(const std::string& keys, std::function<void(const Screen&, const std::string&)> atEveryKey = {}) {
+        platform.addProgram("TELVA.EXE");
+        platform.type(keys);
+        if (atEveryKey) platform.onKey = [this, atEveryKey](const std::string& key) { atEveryKey(con.screen(), key); };
+        outcome = console::runScripted([this] { tablets::mainSequence(con); });
+    }
+    const Screen& screen() const { return con.screen(); }
+    bool waiting() const { return outcome.kind == Outcome::Kind::outOfKeys; }
+};
+
+std::string textAt(const Screen& s, int row, int column, int length) {
+    std::string text;
+    for (int c = column; c < column + length; ++c) text += static_cast<char>(s.at(row, c).code);
+    return text;
+}
+
+bool blankBlack(ScreenCell cell) { return console::isBlankGlyph(cell.code) && cell.attribute.background() == 0; }
+
+// `text` stands at (row, column), every cell of it in `attribute`.
+::testing::AssertionResult written(const Screen& s, int row, int column, std::string_view text, TextAttribute attribute) {
+    const std::string shown = textAt(s, row, column, static_cast<int>(text.size()));
+    if (shown != text)
+        return ::testing::AssertionFailure() << "row " << row << " col " << column << ": \"" << shown << "\" instead of \"" << text << "\"";
+    for (int c = column; c < column + static_cast<int>(text.size()); ++c)
+        if (s.at(row, c).attribute != attribute)
+            return ::testing::AssertionFailure() << "row " << row << " col " << c << ": attribute " << int(s.at(row, c).attribute.value)
+                                                 << " instead of " << int(attribute.value);
+    return ::testing::AssertionSuccess();
+}
+
+// `length` cells from (row, column) are blanks in `attribute`: a solid bar.
+::testing::AssertionResult bar(const Screen& s, int row, int column, int length, TextAttribute attribute) {
+    for (int c = column; c < column + length; ++c)
+        if (!console::isBlankGlyph(s.at(row, c).code) || s.at(row, c).attribute != attribute)
+            return ::testing::AssertionFailure() << "row " << row << " col " << c << " is not part of the bar";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult rowBlank(const Screen& s, int row) {
+    for (int c = 3; c <= 78; ++c)
+        if (!blankBlack(s.at(row, c))) return ::testing::AssertionFailure() << "row " << row << " col " << c << " is not blank";
+    return ::testing::AssertionSuccess();
+}
+
+// The yellow double-line frame, and nothing outside it.
+::testing::AssertionResult frameIntact(const Screen& s) {
+    const TextAttribute yellow = colours(14, 0);
+    const auto cell = [&](int row, int column, std::uint8_t code) { return s.at(row, column) == ScreenCell{code, yellow}; };
+    for (int c = 3; c <= 78; ++c)
+        if (!cell(2, c, 0xCD) || !cell(24, c, 0xCD)) return ::testing::AssertionFailure() << "horizontal side broken at col " << c;
+    if (!cell(2, 2, 0xC9) || !cell(2, 79, 0xBB) || !cell(24, 2, 0xC8) || !cell(24, 79, 0xBC))
+        return ::testing::AssertionFailure() << "corner broken";
+    for (int r = 3; r <= 23; ++r)
+        if (!cell(r, 2, 0xBA) || !cell(r, 79, 0xBA)) return ::testing::AssertionFailure() << "vertical side broken on row " << r;
+    for (int c = 1; c <= 80; ++c)
+        if (!blankBlack(s.at(1, c)) || !blankBlack(s.at(25, c))) return ::testing::AssertionFailure() << "row 1 or 25 written";
+    for (int r = 1; r <= 25; ++r)
+        if (!blankBlack(s.at(r, 1)) || !blankBlack(s.at(r, 80))) return ::testing::AssertionFailure() << "column 1 or 80 written";
+    return ::testing::AssertionSuccess();
+}
+
+// Which screen is up, told by its heading.
+std::string screenName(const Screen& s) {
+    if (textAt(s, 4, 26, 13) == "F O R T U N E") return "title";
+    if (textAt(s, 5, 30, 12) == " T A B L E T") return "tablet";
+    if (textAt(s, 3, 28, 16) == " D O C U M E N T") return "documentation";
+    if (textAt(s, 5, 31, 15) == " N U M B E R  [") {
+        const std::string rest = textAt(s, 5, 46, 3);
+        return "answer " + rest.substr(0, rest.find(']'));
+    }
+    return "unknown";
+}
+
+const std::string enter = "\r", escape = "\x1b", backspace = "\b";
+const std::string up = extendedKey(keycode::up);        // "\0H": H as its code
+const std::string right = extendedKey(keycode::right);  // "\0M": M as its code
+const std::string left = extendedKey(keycode::left);    // "\0K"
+const std::string f1 = extendedKey(keycode::f1);
+
+// ---------------------------------------------------------------- title
+
+TEST(TitleScreen, TextsStandInTheFrame) {
+    Session run("");
+    ASSERT_TRUE(run.waiting());
+    const Screen& s = run.screen();
+    EXPECT_TRUE(frameIntact(s));
+    const std::string rule(32, '\xC4');
+    struct Item {
+        int row, column, fg;
+        std::string text;
+    };
+    const std::vector<Item> items = {
+        {3, 23, 3, " \xDA" + rule + "\xBF "},
+        {4, 23, 3, " \xB3 F O R T U N E    T E L L I N G \xB3 "},
+        {5, 23, 3, " \xB3         T A B L E T S          \xB3 "},
+        {6, 23, 3, " \xC0" + rule + "\xD9 "},
+        {8, 15, 7, " A  METHOD  OF  TELLING  FORTUNES  SUPERIOR  TO  ALL. "},
+        {9, 26, 7, " USED  BY  THE  EGYPTIAN  MAGI "},
+        {10, 25, 6, " " + std::string(16, '\xAE') + std::string(15, '\xAF') + " "},
+        {12, 6, 5, " RULES:-"},
+        {12, 14, 2, " The  person whose fortune is to be told is to close your eyes"},
+        {13, 6, 2, " and touch  the screen with your finger. You can also use Shift Prtsc."},
+        {14, 6, 2, " to get a print out to your printer. On the print-out you do the same."},
+        {15, 6, 2, " What-ever the letter that  you touch (with eyes closed)  ENTER  it on"},
+        {16, 6, 2, " the Keyboard, and your Fortune will be told. "},
+        {19, 6, 4, " IMPORTANT:-  NEVER USE TWICE FOR A DAY AND,  NEVER  ON  A  WEDNESDAY."},
+        {20, 19, 9, " IF  YOUR  FINGER  DO  NOT  TOUCH  A  LETTER  TRY  AGAIN. "},
+        {23, 32, 4, "\xAE TOUCH  SPACEBAR \xAF"},
+    };
+    for (const Item& item : items) EXPECT_TRUE(written(s, item.row, item.column, item.text, colours(item.fg, 0)));
+    EXPECT_TRUE(rowBlank(s, 11));
+    EXPECT_TRUE(rowBlank(s, 22));
+    EXPECT_FALSE(s.cursorVisible);
+}
+
+TEST(TitleScreen, OnlyTheSpaceBarLeadsOn) {
+    const std::string ignored = enter + "a" + "Z" + "5" + escape + backspace + up + f1 + right;
+    Session title("");
+    Session stillTitle(ignored);
+    ASSERT_TRUE(stillTitle.waiting());
+    EXPECT_EQ(stillTitle.platform.keysLeft(), 0u);
+    EXPECT_EQ(stillTitle.screen(), title.screen());
+
+    // The letters typed on the title screen select nothing: the tablet waits.
+    Session tablet(" ");
+    Session after(ignored + " ");
+    ASSERT_TRUE(after.waiting());
+    EXPECT_EQ(screenName(after.screen()), "tablet");
+    EXPECT_EQ(after.screen(), tablet.screen());
+}
+
+// ---------------------------------------------------------------- tablet
+
+TEST(TabletScreen, HeadingGridBandAndPrompt) {
+    Session run(" ");
+    ASSERT_TRUE(run.waiting());
+    const Screen& s = run.screen();
+    EXPECT_TRUE(frameIntact(s));
+    const TextAttribute white = colours(7, 0);
+    const std::string rule(21, '\xCD');
+    EXPECT_TRUE(written(s, 4, 29, "\xC9" + rule + "\xBB ", white));
+    EXPECT_TRUE(written(s, 5, 29, "\xC7 T A B L E T    #  1 \xB6 ", white));
+    EXPECT_TRUE(written(s, 6, 29, "\xC8" + rule + "\xBC ", white));
+
+    struct GridRow {
+        int row, column;
+        std::string letters;
+    };
+    const std::vector<GridRow> grid = {
+        {8, 34, "ACD"},       {9, 26, "ZFXLNA"},     {10, 23, "PNOCDIQ"},     {11, 19, "YRSTEHGL"},
+        {12, 16, "KVWTSVANM"}, {13, 10, "CDPORBWXACH"}, {14, 13, "BIXFGSBHLK"}, {15, 16, "WVUOFTSVD"},
+        {16, 22, "LMXZABW"},   {17, 25, "BBLMON"},    {18, 34, "QSY"},
+    };
+    for (const GridRow& g : grid) {
+        std::string text = " ";
+        for (std::size_t i = 0; i < g.letters.size(); ++i) text += std::string(i ? "     " : "") + g.letters[i];
+        text += " ";
+        EXPECT_TRUE(written(s, g.row, g.column, text, colours(2, 0)));
+        EXPECT_TRUE(blankBlack(s.at(g.row, g.column - 1)));
+        EXPECT_TRUE(blankBlack(s.at(g.row, g.column + static_cast<int>(text.size()))));
+    }
+
+    EXPECT_TRUE(written(s, 21, 23, " TOUCH  A  LETTER  WITH  EYES  CLOSE ", colours(0, 3)));
+    EXPECT_EQ(s.at(21, 22).attribute.background(), 0);
+    EXPECT_EQ(s.at(21, 60).attribute.background(), 0);
+
+    EXPECT_TRUE(written(s, 23, 32, "\x11 ", colours(10, 0)));
+    EXPECT_TRUE(written(s, 23, 34, "ENTER SELECTION", colours(12, 0)));
+    EXPECT_TRUE(written(s, 23, 49, " \x10", colours(10, 0)));
+
+    // Nothing of the title is left.
+    for (int row : {3, 7, 19, 20, 22}) EXPECT_TRUE(rowBlank(s, row));
+    EXPECT_FALSE(s.cursorVisible);
+}
+
+TEST(TabletScreen, OnlyLettersAreTaken) {
+    // Up and right arrows arrive as a zero byte and the codes of H and M.
+    const std::string ignored = "1" + std::string("!") + " " + enter + escape + backspace + up + right + left + f1;
+    Session tablet(" ");
+    Session stillTablet(" " + ignored);
+    ASSERT_TRUE(stillTablet.waiting());
+    EXPECT_EQ(stillTablet.platform.keysLeft(), 0u);
+    EXPECT_EQ(stillTablet.screen(), tablet.screen());
+
+    Session answer(" " + ignored + "h");
+    ASSERT_TRUE(answer.waiting());
+    EXPECT_EQ(screenName(answer.screen()), "answer 7");
+}
+
+// ---------------------------------------------------------------- answers
+
+// What the screen shows for a letter, from the table of answers.
+struct LetterCase {
+    char letter;
+    int number;
+    int top, bottom, left, width;
+    int fg, bg;  // as shown
+};
+
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.letter << " -> " << c.number; }
+
+class AnswerForLetter : public ::testing::TestWithParam<LetterCase> {};
+
+bool isBoxGlyph(std::uint8_t code) {
+    return code == 0xDA || code == 0xBF || code == 0xC0 || code == 0xD9 || code == 0xC4 || code == 0xB3;
+}
+
+TEST_P(AnswerForLetter, BothCasesShowTheNumberedBlock) {
+    const LetterCase& e = GetParam();
+    Session upper(std::string(" ") + e.letter);
+    Session lower(std::string(" ") + static_cast<char>(e.letter - 'A' + 'a'));
+    ASSERT_TRUE(upper.waiting());
+    ASSERT_TRUE(lower.waiting());
+    EXPECT_EQ(lower.screen(), upper.screen());
+    const Screen& s = upper.screen();
+
+    const std::string heading = " N U M B E R  [" + std::to_string(e.number) + "] ";
+    EXPECT_TRUE(written(s, 5, 31, heading, colours(0, 7)));
+    EXPECT_TRUE(blankBlack(s.at(5, 31 + static_cast<int>(heading.size()))));
+
+    const tablets::TabletAnswer* answer = tablets::findAnswer(e.number);
+    ASSERT_NE(answer, nullptr);
+    const int lines = e.bottom - e.top - 1;
+    ASSERT_EQ(static_cast<int>(answer->lines.size()), e.number == 24 ? 2 : lines);
+    const TextAttribute block = colours(e.fg, e.bg);
+    const int w = e.width;
+    const int c = e.left;
+    int blockRight = c + w + 3;
+
+    if (e.number == 24) {
+        blockRight = c + w - 1;
+        EXPECT_TRUE(bar(s, e.top, c, w, colours(4, 4)));
+        EXPECT_TRUE(bar(s, e.bottom, c, w, colours(4, 4)));
+        for (int i = 0; i < 2; ++i) {
+            std::string text = " " + std::string(answer->lines[i]);
+            text.resize(w, ' ');
+            EXPECT_TRUE(written(s, e.top + 1 + i, c, text, block));
+        }
+    } else {
+        const std::string rule(w, '\xC4');
+        EXPECT_TRUE(written(s, e.top, c, " \xDA" + rule + "\xBF ", block));
+        for (int i = 0; i < lines; ++i) {
+            std::string text = " " + std::string(answer->lines[i]);
+            text.resize(w, ' ');
+            EXPECT_TRUE(written(s, e.top + 1 + i, c, " \xB3" + text + "\xB3 ", block));
+        }
+        EXPECT_TRUE(written(s, e.bottom, c, " \xC0" + rule + "\xD9 ", block));
+    }
+
+    // Around the block the interior is black, and no box glyph stands anywhere
+    // else (none at all for the panel).
+    for (int row = e.top - 1; row <= e.bottom + 1; ++row) {
+        EXPECT_EQ(s.at(row, c - 1).attribute.background(), 0) << "row " << row;
+        EXPECT_EQ(s.at(row, blockRight + 1).attribute.background(), 0) << "row " << row;
+    }
+    for (int col = c; col <= blockRight; ++col) {
+        EXPECT_EQ(s.at(e.top - 1, col).attribute.background(), 0) << "col " << col;
+        EXPECT_EQ(s.at(e.bottom + 1, col).attribute.background(), 0) << "col " << col;
+    }
+    int stray = 0, glyphs = 0;
+    for (int row = 3; row <= 23; ++row)
+        for (int col = 3; col <= 78; ++col) {
+            if (!isBoxGlyph(s.at(row, col).code)) continue;
+            ++glyphs;
+            if (row < e.top || row > e.bottom || col < c || col > blockRight) ++stray;
+        }
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(glyphs, e.number == 24 ? 0 : 2 * w + 2 * (lines + 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllLetters, AnswerForLetter,
+    ::testing::Values(
+        LetterCase{'A', 25, 10, 15, 17, 44, 0, 7}, LetterCase{'B', 15, 10, 14, 17, 46, 0, 7},
+        LetterCase{'C', 5, 10, 14, 17, 48, 0, 7}, LetterCase{'D', 14, 10, 13, 17, 45, 0, 6},
+        LetterCase{'E', 16, 10, 14, 17, 46, 0, 6}, LetterCase{'F', 6, 12, 15, 17, 47, 0, 7},
+        LetterCase{'G', 13, 10, 13, 17, 44, 0, 2}, LetterCase{'H', 7, 10, 16, 14, 53, 0, 3},
+        LetterCase{'I', 18, 10, 14, 17, 47, 0, 7}, LetterCase{'J', 24, 11, 14, 19, 45, 14, 1},
+        LetterCase{'K', 8, 10, 14, 17, 46, 0, 6}, LetterCase{'L', 17, 10, 15, 17, 44, 0, 7},
+        LetterCase{'M', 1, 10, 16, 15, 52, 0, 2}, LetterCase{'N', 9, 10, 14, 17, 47, 0, 2},
+        LetterCase{'O', 10, 10, 14, 17, 47, 0, 6}, LetterCase{'P', 22, 10, 14, 17, 43, 0, 2},
+        LetterCase{'Q', 3, 10, 14, 15, 52, 0, 2}, LetterCase{'R', 12, 10, 14, 17, 48, 0, 2},
+        LetterCase{'S', 24, 11, 14, 19, 45, 14, 1}, LetterCase{'T', 19, 10, 14, 19, 42, 0, 2},
+        LetterCase{'U', 2, 10, 14, 17, 44, 0, 4}, LetterCase{'V', 24, 11, 14, 19, 45, 14, 1},
+        LetterCase{'W', 4, 12, 14, 19, 39, 7, 4}, LetterCase{'X', 20, 10, 14, 17, 46, 7, 4},
+        LetterCase{'Y', 21, 10, 14, 17, 47, 0, 2}, LetterCase{'Z', 11, 10, 14, 17, 46, 0, 3}),
+    [](const ::testing::TestParamInfo<LetterCase>& info) { return std::string(1, info.param.letter); });
+
+TEST(AnswerScreen, LettersOfAnswer24GiveOneScreen) {
+    Session j(" J");
+    for (const char* keys : {" S", " V", " j", " s", " v"}) {
+        Session other(keys);
+        EXPECT_EQ(other.screen(), j.screen()) << keys;
+    }
+}
+
+TEST(AnswerScreen, ChoiceLinesAndOnlyEOrMLeave) {
+    Session answer(" a");
+    ASSERT_TRUE(answer.waiting());
+    const Screen& s = answer.screen();
+    EXPECT_TRUE(written(s, 22, 31, " Touch <E> Exit ", colours(4, 0)));
+    EXPECT_TRUE(written(s, 23, 31, "       <M> Main ", colours(4, 0)));
+    EXPECT_EQ(textAt(s, 23, 38, 3), "<M>");
+    EXPECT_FALSE(s.cursorVisible);
+
+    // Right arrow is a zero byte and the code of M.
+    const std::string ignored = enter + escape + "a" + "x" + " " + "q" + right + f1 + up;
+    Session stillAnswer(" a" + ignored);
+    ASSERT_TRUE(stillAnswer.waiting());
+    EXPECT_EQ(stillAnswer.platform.keysLeft(), 0u);
+    EXPECT_EQ(stillAnswer.screen(), s);
+
+    for (const char* key : {"M", "m"}) {
+        Session next(std::string(" a") + ignored + key);
+        EXPECT_EQ(screenName(next.screen()), "title") << key;
+    }
+    for (const char* key : {"E", "e"}) {
+        Session next(std::string(" a") + ignored + key);
+        EXPECT_EQ(screenName(next.screen()), "documentation") << key;
+    }
+}
+
+// ---------------------------------------------------------------- catalogue
+
+TEST(AnswerCatalogue, NumbersLinesAndLetters) {
+    std::vector<int> numbers;
+    for (const tablets::TabletAnswer& a : tablets::answerCatalogue) numbers.push_back(a.number);
+    std::vector<int> expected;
+    for (int n = 1; n <= 25; ++n)
+        if (n != 23) expected.push_back(n);
+    EXPECT_EQ(numbers, expected);
+
+    const std::set<int> touching = {3, 4, 9, 17};
+    for (const tablets::TabletAnswer& a : tablets::answerCatalogue) {
+        SCOPED_TRACE("answer " + std::to_string(a.number));
+        const std::size_t limit = a.number == 24 ? 44 : static_cast<std::size_t>(a.innerWidth - 1);
+        std::size_t longest = 0;
+        for (std::string_view line : a.lines) {
+            EXPECT_LE(line.size(), limit) << line;
+            longest = std::max(longest, line.size());
+        }
+        if (touching.count(a.number)) {
+            EXPECT_EQ(longest, limit);
+        } else if (a.number != 24) {
+            EXPECT_LT(longest, limit);
+        }
+
+        std::string letters;
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            if (tablets::letterMap[letter - 'A'] == a.number) letters += letter;
+        EXPECT_EQ(a.letters, letters);
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const int n = tablets::letterMap[letter - 'A'];
+        EXPECT_NE(n, 23) << letter;
+        EXPECT_NE(tablets::findAnswer(n), nullptr) << letter;
+    }
+    EXPECT_EQ(tablets::findAnswer(23), nullptr);
+    // The letter of answer 4 announces its loss in capitals.
+    for (std::string_view line : tablets::findAnswer(4)->lines) EXPECT_EQ(console::toUpper(line), line);
+}
+
+// ---------------------------------------------------------------- documentation
+
+TEST(DocumentationScreen, FixedItemsAndSuppliedRows) {
+    Session run(" qe");
+    ASSERT_TRUE(run.waiting());
+    const Screen& s = run.screen();
+    EXPECT_TRUE(frameIntact(s));
+    EXPECT_TRUE(written(s, 3, 28, " D O C U M E N T A T I O N ", colours(0, 7)));
+    EXPECT_TRUE(written(s, 6, 34, " published by ", colours(2, 0)));
+    EXPECT_TRUE(bar(s, 20, 9, 64, colours(5, 5)));
+    EXPECT_TRUE(bar(s, 22, 9, 64, colours(5, 5)));
+    for (int row : {20, 21, 22}) {
+        EXPECT_EQ(s.at(row, 8).attribute.background(), 0);
+        EXPECT_EQ(s.at(row, 73).attribute.background(), 0);
+    }
+    EXPECT_TRUE(written(s, 23, 34, " Touch any Key ", colours(7, 4)));
+
+    // The supplied texts: where they stand and in which colours.
+    struct Place {
+        int row, column, fg, bg;
+    };
+    const std::vector<Place> places = {{5, 22, 2, 0},  {7, 24, 2, 0},  {8, 22, 2, 0},  {9, 38, 2, 0},
+                                       {16, 33, 3, 0}, {17, 30, 3, 0}, {18, 30, 3, 0}, {21, 9, 0, 7}};
+    for (const Place& p : places) {
+        const auto row = std::find_if(tablets::documentationRows.begin(), tablets::documentationRows.end(),
+                                      [&](const tablets::ColouredText& t) { return t.row == p.row; });
+        ASSERT_NE(row, tablets::documentationRows.end()) << "row " << p.row;
+        EXPECT_EQ(row->column, p.column) << "row " << p.row;
+        EXPECT_TRUE(written(s, p.row, p.column, row->text, colours(p.fg, p.bg)));
+    }
+    // The book's title and the year have a blank at each end; the line about
+    // friends fills the 64 columns between the bars.
+    const auto text = [](int row) {
+        for (const tablets::ColouredText& t : tablets::documentationRows)
+            if (t.row == row) return std::string(t.text);
+        return std::string();
+    };
+    const std::string title = text(5), year = text(9);
+    EXPECT_TRUE(title.size() > 2 && title.front() == ' ' && title.back() == ' ') << title;
+    EXPECT_TRUE(year.size() == 6 && year.front() == ' ' && year.back() == ' ' &&
+                std::all_of(year.begin() + 1, year.end() - 1, [](char c) { return std::isdigit(c); }))
+        << year;
+    EXPECT_EQ(text(21).size(), 64u);
+
+    for (const tablets::ColouredText& t : tablets::documentationRows) {
+        EXPECT_GE(t.column, 3) << "row " << t.row;
+        EXPECT_LE(t.column + static_cast<int>(t.text.size()) - 1, 76) << "row " << t.row;
+    }
+    // Answer 3's box (rows 10 to 14) is gone where the documentation leaves blank.
+    EXPECT_TRUE(rowBlank(s, 10));
+    EXPECT_TRUE(rowBlank(s, 13));
+}
+
+TEST(DocumentationScreen, AnyKeyHandsOverOnABlackScreen) {
+    for (const std::string& key : {std::string("x"), enter, std::string(" "), escape, f1, up}) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        Session run(" qe" + key + "yz");
+        ASSERT_EQ(run.outcome.kind, Outcome::Kind::handedOver);
+        EXPECT_EQ(run.outcome.program, "TELVA.EXE");
+        // The screen goes to the menu program all blank in white on black, the
+        // cursor hidden, the keys typed after the documentation's key waiting.
+        const Screen& shown = run.platform.shown();
+        int others = 0;
+        for (const ScreenCell& cell : shown.cells)
+            if (cell != ScreenCell{32, colours(7, 0)}) ++others;
+        EXPECT_EQ(others, 0);
+        EXPECT_FALSE(shown.cursorVisible);
+        EXPECT_EQ(run.platform.handOverAttribute(), colours(7, 0));
+        EXPECT_EQ(run.platform.keysLeft(), 2u);
+    }
+}
+
+// ---------------------------------------------------------------- the whole run
+
+TEST(MainSequence, MainReturnsToTheSameTitleInsideTheFrame) {
+    Session first("");
+    Session again(" qm");
+    ASSERT_TRUE(again.waiting());
+    EXPECT_TRUE(frameIntact(again.screen()));
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+            EXPECT_TRUE(console::looksSame(again.screen().at(row, col), first.screen().at(row, col)))
+                << "row " << row << " col " << col;
+
+    // The same space-bar wait: a letter is dropped, the space leads on.
+    Session letter(" qmk");
+    EXPECT_EQ(screenName(letter.screen()), "title");
+    Session space(" qmk ");
+    EXPECT_EQ(screenName(space.screen()), "tablet");
+}
+
+TEST(MainSequence, KeysTypedAheadAreTakenInOrder) {
+    std::vector<std::pair<std::string, std::string>> seen;
+    Session run(" 7qxmk ze" + f1, [&](const Screen& s, const std::string& key) { seen.emplace_back(screenName(s), key); });
+    EXPECT_EQ(run.outcome.kind, Outcome::Kind::handedOver);
+    // Each wait drops what it does not accept; the next wait takes the rest.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"title", " "},    {"tablet", "7"}, {"tablet", "q"},     {"answer 3", "x"},  {"answer 3", "m"},
+        {"title", "k"},    {"title", " "},  {"tablet", "z"},     {"answer 11", "e"}, {"documentation", f1},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(MainSequence, ThirtyConsultationsLeaveFrameAndColumns77And78Alone) {
+    std::string keys;
+    for (int i = 0; i < 30; ++i) keys += std::string(" ") + static_cast<char>((i % 2 ? 'a' : 'A') + (i * 7) % 26) + (i % 2 ? "m" : "M");
+    keys += " je" + f1;
+
+    int waits = 0, broken = 0, cursorShown = 0;
+    std::vector<ScreenCell> margin;
+    Session run(keys, [&](const Screen& s, const std::string&) {
+        ++waits;
+        std::vector<ScreenCell> now;
+        for (int row = 3; row <= 23; ++row) now.insert(now.end(), {s.at(row, 77), s.at(row, 78)});
+        if (margin.empty()) margin = now;
+        const bool blank = std::all_of(now.begin(), now.end(), blankBlack);
+        if (!frameIntact(s) || now != margin || !blank) ++broken;
+        if (s.cursorVisible) ++cursorShown;
+    });
+    EXPECT_EQ(run.outcome.kind, Outcome::Kind::handedOver);
+    EXPECT_EQ(waits, 30 * 3 + 4);
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(cursorShown, 0);
+}
+
+}  // namespace
