@@ -6,3 +6,4 @@ scripts/setup.sh >/dev/null
 echo "== $(date -u +%Y-%m-%d) on $(uname -m), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 build/bench/idle_bench 10
 build/bench/timing_bench 20
+build/bench/idle_count_bench
