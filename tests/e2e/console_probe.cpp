@@ -4,7 +4,9 @@
 //   ring           plays a short two-tone ring ending in a silent tail, then
 //                  prints "done" and waits for a key
 //   keys           echoes every key string as hex on its own row until "q"
-//   crash          writes a screen, then dereferences a null pointer
+//   crash          writes a screen, waits for a key, then takes the signal
+//                  of a memory fault
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,8 +50,7 @@ int main(int argc, char** argv) {
         con.setColor(14, 1);
         con.printText("about to crash");
         con.readKey();
-        volatile int* nothing = nullptr;
-        *nothing = 1;
+        raise(SIGSEGV);
     }
     con.endProgram();
 }
