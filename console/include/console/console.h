@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -18,7 +17,13 @@
 
 namespace console {
 
-using Here = std::source_location;
+// The place of a program's call, for the run-time error line: the source line
+// of the call, taken by the default argument at the call site.
+struct Here {
+    unsigned lineNumber = 0;
+    static constexpr Here current(unsigned line = __builtin_LINE()) { return Here{line}; }
+    constexpr unsigned line() const { return lineNumber; }
+};
 
 // Run-time error numbers raised by the console itself.
 enum RuntimeError : int {
