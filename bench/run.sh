@@ -7,3 +7,4 @@ echo "== $(date -u +%Y-%m-%d) on $(uname -m), $(nproc) cores, $(grep -m1 'model 
 build/bench/idle_bench 10
 build/bench/timing_bench 20
 build/bench/idle_count_bench
+build/bench/session_bench 10 1000

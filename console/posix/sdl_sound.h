@@ -5,23 +5,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace console {
 
 class ToneSynth;
+struct SdlFunctions;
 
 class SdlSound {
 public:
-    SdlSound() = default;
+    SdlSound();
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
-    ~SdlSound() { close(); }
+    ~SdlSound();
 
     void tone(std::uint32_t divisor, std::uint32_t playerTicks);
     void cutCurrent();
     // Stops all sound and releases the device; a later tone opens it again.
     void close();
+    // True while the device is open.
     bool active() const { return device_ != 0; }
+    // Closes the device once the last tone has faded out, so an idle program
+    // costs no audio work; the next tone opens it again.
+    void closeWhenIdle();
 
     // Holds the device's callback off while several tones are queued, so a
     // faster-than-real-time driver cannot run dry between them (tests).
@@ -30,10 +36,13 @@ public:
 
 private:
     bool open();
+    void closeDevice();
 
     std::uint32_t device_ = 0;
     bool failed_ = false;
-    ToneSynth* synth_ = nullptr;
+    bool initialised_ = false;
+    const SdlFunctions* sdl_ = nullptr;
+    std::unique_ptr<ToneSynth> synth_;
     int savedStderr_ = -1;
 };
 

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -265,6 +266,7 @@ void TerminalPlatform::waitForKey(Nanos deadline) {
     if (decodedNext_ < decoded_.size()) return;
     Nanos until = deadline;
     if (decoder_.pending()) until = std::min(until, pendingSince_ + escapeTimeout);
+    sound_.closeWhenIdle();
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
     const struct timespec timeout = toTimespec(until - now());
     ppoll(fds, 2, &timeout, nullptr);
@@ -282,7 +284,11 @@ void TerminalPlatform::sleepUntil(Nanos deadline) {
         const Nanos left = deadline - now();
         if (left <= exactPart) break;
         struct pollfd p{wakeRead, POLLIN, 0};
-        const struct timespec timeout = toTimespec(left - left / 100 - exactPart / 2);
+        Nanos slice = left - left / 100 - exactPart / 2;
+        // While sound runs, look again soon to close it after the last tone.
+        sound_.closeWhenIdle();
+        if (sound_.active()) slice = std::min<Nanos>(slice, 100'000'000);
+        const struct timespec timeout = toTimespec(slice);
         if (ppoll(&p, 1, &timeout, nullptr) > 0) drainWakePipe();
         handleSignals();
     }

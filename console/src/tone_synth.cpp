@@ -58,6 +58,10 @@ bool ToneSynth::startNext() {
 }
 
 void ToneSynth::render(float* out, int frames) {
+    if (silent()) {
+        std::fill(out, out + frames, 0.0f);
+        return;
+    }
     const double ramp = 1.0 / (0.002 * rate_);
     for (int i = 0; i < frames; ++i) {
         if (current_ && sample_ >= endSample_) current_ = false;

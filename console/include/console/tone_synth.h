@@ -18,6 +18,8 @@ public:
     void cutCurrent();
     void clear();
     bool idle() const { return !current_ && tones_.empty(); }
+    // Idle and faded out: rendering would give nothing but zeros.
+    bool silent() const { return idle() && gain_ == 0.0; }
     void render(float* out, int frames);
 
     static constexpr float amplitude = 0.25f;
