@@ -15,9 +15,20 @@
 #include <cstring>
 #include <ctime>
 
+extern char** environ;
+
 namespace console {
 
 namespace {
+
+#ifdef __APPLE__
+// macOS has neither ppoll nor clock_nanosleep: poll in milliseconds (rounded
+// up), and sleep by relative steps.
+int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, const sigset_t*) {
+    const long long ms = timeout ? timeout->tv_sec * 1000LL + (timeout->tv_nsec + 999999) / 1000000 : -1;
+    return poll(fds, count, static_cast<int>(ms));
+}
+#endif
 
 // A lone Escape is told from the start of a sequence by this much silence.
 constexpr Nanos escapeTimeout = 30'000'000;
@@ -292,9 +303,16 @@ void TerminalPlatform::sleepUntil(Nanos deadline) {
         if (ppoll(&p, 1, &timeout, nullptr) > 0) drainWakePipe();
         handleSignals();
     }
+#ifdef __APPLE__
+    for (Nanos left = deadline - now(); left > 0; left = deadline - now()) {
+        const struct timespec step = toTimespec(left);
+        nanosleep(&step, nullptr);
+    }
+#else
     const struct timespec until = toTimespec(deadline);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
+#endif
 }
 
 void TerminalPlatform::discardKeys() {
