@@ -1,6 +1,24 @@
 // The console on a POSIX terminal: raw keyboard input through the key
 // decoder, the screen through the terminal renderer, the monotonic clock, SDL
 // sound, exec for hand-overs, and the terminal restored on every way out.
+//
+// Decisions of this back end:
+// - Start-up checks: the PC's operating-system version check and memory check
+//   have no meaning on a POSIX system with virtual memory and are left out.
+//   The one check made is that standard input and output are a terminal.
+// - Type-ahead: the keyboard buffer is the terminal's own input queue (4095
+//   bytes on Linux). Bytes are read one at a time and only until one key is
+//   complete, so keys not yet asked for are still there for a program started
+//   by a hand-over. Keys typed beyond the queue's size are dropped by the
+//   system, as a full PC keyboard buffer drops them.
+// - The break key is the terminal's quit key, Ctrl+\ (SIGQUIT); SIGINT counts
+//   the same. The interrupt and suspend keys are switched off, so Ctrl+C and
+//   Ctrl+Z are ordinary keys, and so are Ctrl+S and Ctrl+Q (no flow control).
+// - A hand-over is execve of the name as given: no shell, no search path, no
+//   arguments, the environment unchanged.
+// - When the program ends, the cursor goes to the start of the row below the
+//   25 rows (the last row on a terminal of exactly 25), so the shell goes on
+//   without scrolling the last screen away.
 #pragma once
 
 #include <string>
