@@ -9,23 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "proc_stats.h"
 #include "terminal_session.h"
-
-namespace {
-
-// User plus system CPU time of a process, in seconds.
-double cpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream fields(content.substr(content.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stol(field);
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
@@ -36,9 +21,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     term.settle(std::chrono::milliseconds(200));
-    const double before = cpuSeconds(term.pid());
+    const double before = bench::cpuSeconds(term.pid());
     term.settle(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
-    const double used = cpuSeconds(term.pid()) - before;
+    const double used = bench::cpuSeconds(term.pid()) - before;
     std::printf("horoscope menu, waiting for a key: %.3f CPU s over %.1f s (%.3f %% of one core)\n", used, seconds,
                 100.0 * used / seconds);
     return 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "proc_stats.h"
 #include "terminal_session.h"
 
 using namespace std::chrono_literals;
@@ -18,25 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double cpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::istringstream fields(content.substr(content.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stol(field);
-    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
-// Peak resident memory in kB.
-long peakKb(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -48,9 +31,9 @@ void printPercentiles(const char* what, std::vector<double> v) {
 
 void idle(const char* what, e2e::TerminalSession& term, double seconds) {
     term.settle(200ms);
-    const double before = cpuSeconds(term.pid());
+    const double before = bench::cpuSeconds(term.pid());
     term.settle(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
-    const double used = cpuSeconds(term.pid()) - before;
+    const double used = bench::cpuSeconds(term.pid()) - before;
     std::printf("%-44s %.3f CPU s over %.0f s = %.3f %% of one core\n", what, used, seconds, 100 * used / seconds);
 }
 
@@ -119,10 +102,10 @@ int main(int argc, char** argv) {
         term.settle(3s);  // the rest of the ring sounds out
         term.send("ynnnnn");
         term.waitForText(4, "C O M P U T E R", 5s);
-        const double before = cpuSeconds(term.pid());
+        const double before = bench::cpuSeconds(term.pid());
         term.waitForText(11, "THIS IS THE NUMBER", 12s);
         std::printf("%-44s %.3f CPU s over the wait = %.3f %% of one core\n", "idle, mindcards 8-second delay:",
-                    cpuSeconds(term.pid()) - before, 100 * (cpuSeconds(term.pid()) - before) / 8.0);
+                    bench::cpuSeconds(term.pid()) - before, 100 * (bench::cpuSeconds(term.pid()) - before) / 8.0);
     }
 
     // ---- Start-up: exec to the first complete screen
@@ -159,7 +142,7 @@ int main(int argc, char** argv) {
         term.waitForText(2, "LOVE MATTERS");
         term.send("m");
         term.waitForText(14, "ENTER CHOICE");
-        std::printf("%-44s %ld kB\n", "peak memory, horoscope:", peakKb(term.pid()));
+        std::printf("%-44s %ld kB\n", "peak memory, horoscope:", bench::peakKb(term.pid()));
     }
     {
         e2e::TerminalSession term(TABLETS_PATH, dir.path());
@@ -168,14 +151,14 @@ int main(int argc, char** argv) {
         term.waitForText(22, "Touch <E> Exit");
         term.send("e");
         term.waitForText(3, "D O C U M E N T A T I O N");
-        std::printf("%-44s %ld kB\n", "peak memory, tablets:", peakKb(term.pid()));
+        std::printf("%-44s %ld kB\n", "peak memory, tablets:", bench::peakKb(term.pid()));
     }
     for (const char* driver : {"SDL_AUDIODRIVER=none-at-all", "SDL_AUDIODRIVER=dummy"}) {
         e2e::TerminalSession term(MINDCARDS_PATH, dir.path(), {}, 80, 25, {driver});
         term.waitForText(6, "C A R D   N U M B E R   ( 1 )", 20s);
         std::printf("peak memory, mindcards (%s): %ld kB\n",
                     std::string(driver).find("dummy") != std::string::npos ? "SDL audio running" : "no audio device",
-                    peakKb(term.pid()));
+                    bench::peakKb(term.pid()));
     }
     return 0;
 }
