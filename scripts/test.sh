@@ -7,3 +7,4 @@ scripts/setup.sh --sanitize
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
+scripts/web-test.sh

@@ -1,0 +1,9 @@
+// horoscope in a browser tab.
+#include "horoscope.h"
+#include "web_platform.h"
+
+int main() {
+    console::WebPlatform platform;
+    console::Console con(platform);
+    horoscope::mainLoop(con);
+}

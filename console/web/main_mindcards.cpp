@@ -1,0 +1,9 @@
+// mindcards in a browser tab.
+#include "mindcards.h"
+#include "web_platform.h"
+
+int main() {
+    console::WebPlatform platform;
+    console::Console con(platform);
+    mindcards::mainSequence(con);
+}

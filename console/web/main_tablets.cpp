@@ -1,0 +1,9 @@
+// tablets in a browser tab.
+#include "tablets.h"
+#include "web_platform.h"
+
+int main() {
+    console::WebPlatform platform;
+    console::Console con(platform);
+    tablets::mainSequence(con);
+}

@@ -1,0 +1,160 @@
+#include "web_platform.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "console/renderer.h"
+
+// The page side lives in web/suite.js as the global SuitePage; these are the
+// calls into it. Those marked async suspend the program (Asyncify) until the
+// promise they return settles, which hands the tab back to the browser.
+
+// clang-format off
+EM_JS(void, js_start, (const unsigned char* palette), {
+    SuitePage.start(HEAPU8.slice(palette, palette + 48));
+});
+EM_JS(void, js_draw_row, (int row, const unsigned short* glyphs, const unsigned char* attributes), {
+    SuitePage.drawRow(row, HEAPU16.subarray(glyphs >> 1, (glyphs >> 1) + 80), HEAPU8.subarray(attributes, attributes + 80));
+});
+EM_JS(void, js_set_cursor, (int row, int column, int visible, int attribute), {
+    SuitePage.setCursor(row, column, visible !== 0, attribute);
+});
+EM_JS(void, js_presented, (), { SuitePage.presented(); });
+EM_JS(int, js_take_key, (), { return SuitePage.takeKey(); });
+EM_JS(void, js_key_taken, (int first, int second), { SuitePage.keyTaken(first, second); });
+EM_JS(int, js_key_waiting, (), { return SuitePage.keyWaiting() ? 1 : 0; });
+EM_ASYNC_JS(void, js_wait_for_key, (double ms), { await SuitePage.waitForKey(ms); });
+EM_JS(void, js_discard_keys, (), { SuitePage.discardKeys(); });
+EM_JS(int, js_take_break, (), { return SuitePage.takeBreak() ? 1 : 0; });
+EM_JS(void, js_tone, (unsigned divisor, unsigned ticks), { SuitePage.tone(divisor >>> 0, ticks >>> 0); });
+EM_JS(void, js_cut_tone, (), { SuitePage.cutTone(); });
+EM_ASYNC_JS(int, js_hand_over, (const char* name, int length), {
+    return await SuitePage.handOver(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
+});
+EM_JS(void, js_ended, (int status), { SuitePage.ended(status); });
+EM_ASYNC_JS(void, js_park, (), { await new Promise(() => {}); });
+// clang-format on
+
+namespace console {
+
+namespace {
+
+// How a key arrives from the page: -1 none, 0..255 a one-byte key, 256 + code
+// an extended key, typedCharacter + a Unicode code point a typed character.
+constexpr int extendedBase = 256;
+constexpr int typedCharacter = 0x1000;
+
+// The hand-over's outcomes as the page reports them.
+enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUnreachable = 3 };
+
+}  // namespace
+
+WebPlatform::WebPlatform() {
+    std::array<unsigned char, 48> palette{};
+    for (int c = 0; c < 16; ++c) {
+        const Rgb rgb = vgaColour(c);
+        palette[c * 3] = rgb.r, palette[c * 3 + 1] = rgb.g, palette[c * 3 + 2] = rgb.b;
+    }
+    js_start(palette.data());
+}
+
+Nanos WebPlatform::now() { return static_cast<Nanos>(std::llround(emscripten_get_now() * 1e6)); }
+
+void WebPlatform::sleepUntil(Nanos deadline) {
+    // A browser timer never fires early by its own clock, but may by a
+    // fraction of a millisecond against performance.now(): sleep again then.
+    for (;;) {
+        const Nanos left = deadline - now();
+        if (left <= 0) return;
+        emscripten_sleep(static_cast<unsigned>((left + 999'999) / 1'000'000));
+    }
+}
+
+bool WebPlatform::takeKey(std::string& key) {
+    for (;;) {
+        const int k = js_take_key();
+        if (k < 0) return false;
+        if (k >= typedCharacter) {
+            // A typed character is its code page 437 code, as on the terminal;
+            // one without a code is no key.
+            const int code = unicodeToCp437(static_cast<char32_t>(k - typedCharacter));
+            if (code < 0) continue;
+            key.assign(1, static_cast<char>(code));
+        } else if (k >= extendedBase) {
+            key = extendedKey(static_cast<std::uint8_t>(k - extendedBase));
+        } else {
+            key.assign(1, static_cast<char>(k));
+        }
+        js_key_taken(static_cast<std::uint8_t>(key[0]), key.size() > 1 ? static_cast<std::uint8_t>(key[1]) : -1);
+        return true;
+    }
+}
+
+void WebPlatform::waitForKey(Nanos deadline) {
+    if (js_key_waiting()) return;
+    const Nanos left = deadline - now();
+    // The page settles the wait the moment a key comes.
+    if (left > 0) js_wait_for_key(static_cast<double>(left) / 1e6);
+}
+
+void WebPlatform::discardKeys() { js_discard_keys(); }
+
+bool WebPlatform::takeBreak() { return js_take_break() != 0; }
+
+void WebPlatform::present(const Screen& screen) {
+    std::array<unsigned short, screenColumns> glyphs;
+    std::array<unsigned char, screenColumns> attributes;
+    for (int row = 1; row <= screenRows; ++row) {
+        const auto first = screen.cells.begin() + (row - 1) * screenColumns;
+        if (haveShown_ && std::equal(first, first + screenColumns, shown_.cells.begin() + (row - 1) * screenColumns))
+            continue;
+        for (int column = 0; column < screenColumns; ++column) {
+            const ScreenCell cell = first[column];
+            glyphs[column] = static_cast<unsigned short>(cp437ToUnicode(cell.code));
+            attributes[column] = cell.attribute.value;
+        }
+        js_draw_row(row, glyphs.data(), attributes.data());
+    }
+    // The cursor takes the colour of the character under it.
+    js_set_cursor(screen.cursorRow, screen.cursorColumn, screen.cursorVisible ? 1 : 0,
+                  screen.at(screen.cursorRow, screen.cursorColumn).attribute.value);
+    js_presented();
+    shown_ = screen;
+    haveShown_ = true;
+}
+
+void WebPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) { js_tone(divisor, playerTicks); }
+
+void WebPlatform::soundCutCurrent() { js_cut_tone(); }
+
+int WebPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute) {
+    // The suite's menu program is the suite's index page; no other program
+    // file exists here.
+    present(screen);
+    switch (js_hand_over(name.data(), static_cast<int>(name.size()))) {
+    case handedOver:
+        for (;;) js_park();  // the tab is on its way to the index page
+    case pageForbidden:
+        return EACCES;
+    case pageUnreachable:
+        return EIO;
+    case pageMissing:
+    default:
+        return ENOENT;
+    }
+}
+
+void WebPlatform::exitProgram(int status, const Screen& screen) {
+    present(screen);
+    js_ended(status);
+    // The last screen stays on view; nothing runs any more.
+    for (;;) js_park();
+}
+
+}  // namespace console

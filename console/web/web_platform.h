@@ -1,0 +1,35 @@
+// The console in a browser tab, built with emscripten and Asyncify: the page's
+// 80x25 grid (web/suite.js) shows the screen, key events fill its type-ahead
+// queue, WebAudio plays the tones, and a hand-over to the suite's menu program
+// opens the suite's index page. Every wait yields to the browser's event loop,
+// so the tab stays responsive and idle while a program waits.
+#pragma once
+
+#include <string>
+
+#include "console/platform.h"
+
+namespace console {
+
+class WebPlatform : public Platform {
+public:
+    WebPlatform();
+
+    Nanos now() override;
+    void sleepUntil(Nanos deadline) override;
+    bool takeKey(std::string& key) override;
+    void waitForKey(Nanos deadline) override;
+    void discardKeys() override;
+    bool takeBreak() override;
+    void present(const Screen& screen) override;
+    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override;
+    void soundCutCurrent() override;
+    int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
+    [[noreturn]] void exitProgram(int status, const Screen& screen) override;
+
+private:
+    Screen shown_;
+    bool haveShown_ = false;
+};
+
+}  // namespace console

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the web files, serves build-web/site on the loopback, plays each
+# program in headless chromium (web/tests/), then prints the web figures
+# (web/bench.mjs). Installs what is missing on a Debian 12 machine first.
+# SUITE_WEB_BENCH=0 skips the figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/web-build.sh
+
+packages=(chromium python3)
+command -v npm >/dev/null || packages+=(npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# playwright-core only: it drives Debian's chromium and downloads no browser.
+if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The server picks a free port itself (port 0) and names it on its first line.
+log=$(mktemp)
+python3 -u -m http.server --bind 127.0.0.1 --directory build-web/site 0 >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -f "$log"' EXIT
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.* port \([0-9][0-9]*\).*/\1/p' "$log" | head -n 1)
+  [ -n "$port" ] && break
+  kill -0 "$server" 2>/dev/null || { cat "$log"; exit 1; }
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "The web server did not start"; cat "$log"; exit 1; }
+
+export SUITE_URL="http://127.0.0.1:$port/"
+CHROMIUM=$(command -v chromium)
+export CHROMIUM
+node --test web/tests/*.test.mjs
+if [ "${SUITE_WEB_BENCH:-1}" != 0 ]; then
+  node web/bench.mjs
+fi

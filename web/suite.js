@@ -1,0 +1,499 @@
+// The page side of the console's web back end (console/web/web_platform.cpp):
+// the 80x25 grid, the keyboard and its type-ahead queue, the break key, the
+// speaker on WebAudio, and the hand-over to the suite's index page. It also
+// keeps window.__suite, a read-only view of the screen, the keys taken and
+// the tones, which the browser tests and the benchmark read.
+'use strict';
+
+(function () {
+  const rows = 25;
+  const columns = 80;
+  const indexPage = 'index.html';
+  const typeAheadLimit = 256;
+  const toneLogLimit = 65536;
+  const lineHeight = 1.1;  // em: less than the font's glyphs are tall
+
+  // PC timer: tone frequency = timerHz / divisor; a player tick is 2048 / 1193180 s.
+  const timerHz = 1193182;
+  const playerTickMs = (2048 / 1193180) * 1000;
+  const audibleLimitHz = 20000;
+  const speakerGain = 0.08;
+
+  const screenElement = document.getElementById('screen');
+  const rowElements = [];
+  const cursorElement = document.createElement('div');
+
+  // ---------------------------------------------------------------- test hook
+
+  const hook = {
+    // Every tone queued: divisor and player ticks; t, when it was queued, and
+    // start and end, when it sounds, on the page's clock (ms); audioStart and
+    // audioEnd on the audio clock (s) once sound plays, and the frequency of
+    // its oscillator (none for an inaudible tone).
+    tones: [],
+    keys: [],            // every key the program took, as its bytes
+    latencies: [],       // ms from a key event to the next screen update
+    frameLatencies: [],  // ms from a key event to the frame after that update
+    presents: 0,
+    waits: 0,            // times the program waited for a key
+    firstScreenAt: null, // performance.now() when the first screen was drawn
+    ended: null,         // exit status once the program has ended
+    handedOver: false,
+    audioState: () => (audio ? audio.state : 'none'),
+    rowText: (row) => rowElements[row - 1].textContent,
+    text: () => rowElements.map((r) => r.textContent).join('\n'),
+    cell,
+    cursor: () => ({ ...cursor }),
+  };
+  window.__suite = hook;
+
+  // The cell at row, column (1-based, as the console counts): its character,
+  // colours and blink as the grid shows them, and the colours the browser
+  // computed for it.
+  function cell(row, column) {
+    let left = column - 1;
+    for (const span of rowElements[row - 1].children) {
+      const text = span.textContent;
+      if (left < text.length) {
+        const attribute = Number(span.dataset.a);
+        const style = getComputedStyle(span);
+        return {
+          ch: text[left],
+          fg: attribute & 15,
+          bg: (attribute >> 4) & 7,
+          blink: (attribute & 128) !== 0,
+          color: style.color,
+          background: style.backgroundColor,
+        };
+      }
+      left -= text.length;
+    }
+    return null;
+  }
+
+  // ---------------------------------------------------------------- screen
+
+  function buildGrid() {
+    const blankRow = `<span class="f7 b0" data-a="7" style="width:${columns}ch">${' '.repeat(columns)}</span>`;
+    for (let r = 0; r < rows; ++r) {
+      const element = document.createElement('div');
+      element.className = 'row';
+      element.innerHTML = blankRow;
+      screenElement.appendChild(element);
+      rowElements.push(element);
+    }
+    cursorElement.className = 'cursor';
+    cursorElement.hidden = true;
+    screenElement.appendChild(cursorElement);
+    fitToWindow();
+    window.addEventListener('resize', fitToWindow);
+  }
+
+  // The largest font size at which the whole grid fits the window. Rows are
+  // a whole number of pixels high, so that the box-drawing characters of one
+  // row meet those of the next without a seam.
+  function fitToWindow() {
+    const reference = 100;
+    const setSize = (fontPx, linePx) => {
+      screenElement.style.fontSize = `${fontPx}px`;
+      screenElement.style.setProperty('--line', `${linePx}px`);
+    };
+    setSize(reference, reference * lineHeight);
+    const box = screenElement.getBoundingClientRect();
+    const scale = Math.min(window.innerWidth / box.width, window.innerHeight / box.height) * 0.98;
+    const line = Math.max(1, Math.floor(reference * lineHeight * scale));
+    setSize(line / lineHeight, line);
+  }
+
+  // The palette comes from the console (the renderer's VGA colours).
+  function installPalette(rgb) {
+    const hex = (i) => '#' + [0, 1, 2].map((k) => rgb[i * 3 + k].toString(16).padStart(2, '0')).join('');
+    let css = '';
+    for (let c = 0; c < 16; ++c) css += `.f${c}{color:${hex(c)}}`;
+    for (let c = 0; c < 8; ++c) css += `.b${c}{background-color:${hex(c)}}`;
+    const style = document.createElement('style');
+    style.textContent = css;
+    document.head.appendChild(style);
+  }
+
+  const escapes = { 38: '&amp;', 60: '&lt;', 62: '&gt;' };
+
+  // One row: a span for each run of cells with the same attribute.
+  function drawRow(row, glyphs, attributes) {
+    let html = '';
+    let blinking = false;
+    for (let c = 0; c < columns; ) {
+      const attribute = attributes[c];
+      let text = '';
+      const first = c;
+      for (; c < columns && attributes[c] === attribute; ++c) {
+        const g = glyphs[c];
+        text += escapes[g] || String.fromCharCode(g);
+      }
+      const blink = (attribute & 128) !== 0;
+      blinking ||= blink;
+      html += `<span class="f${attribute & 15} b${(attribute >> 4) & 7}${blink ? ' k' : ''}" data-a="${attribute}"` +
+        ` style="width:${c - first}ch">${text}</span>`;
+    }
+    const element = rowElements[row - 1];
+    element.innerHTML = html;
+    // All blinking text blinks in step, as on the PC: every blink animation
+    // runs from the page's time origin.
+    if (blinking) {
+      for (const span of element.querySelectorAll('.k')) for (const a of span.getAnimations()) a.startTime = 0;
+    }
+  }
+
+  const cursor = { row: 1, column: 1, visible: false };
+
+  function setCursor(row, column, visible, attribute) {
+    Object.assign(cursor, { row, column, visible });
+    cursorElement.hidden = !visible;
+    cursorElement.className = `cursor f${attribute & 15}`;
+    cursorElement.style.left = `${column - 1}ch`;
+    cursorElement.style.top = `calc(var(--line) * ${row - 1 + 13 / 16})`;
+  }
+
+  let keyEventAt = null;
+
+  function presented() {
+    const now = performance.now();
+    hook.presents += 1;
+    if (hook.firstScreenAt === null) {
+      hook.firstScreenAt = now;
+      performance.mark('suite-first-screen');
+    }
+    if (keyEventAt !== null) {
+      const at = keyEventAt;
+      keyEventAt = null;
+      hook.latencies.push(now - at);
+      requestAnimationFrame(() => hook.frameLatencies.push(performance.now() - at));
+    }
+  }
+
+  // ---------------------------------------------------------------- keyboard
+
+  // Keys as the console's key strings, encoded for takeKey: a one-byte key
+  // as its code, an extended key as 256 + its PC code, a typed character as
+  // 0x1000 + its Unicode code point (the console turns it into its code page
+  // 437 code).
+  const extended = (code) => 256 + code;
+  const typed = (character) => 0x1000 + character.codePointAt(0);
+  const breakKey = 'break';
+
+  // Plain, Ctrl and Alt codes of the navigation keys.
+  const navigation = {
+    Home: [71, 119, 151], ArrowUp: [72, 141, 152], PageUp: [73, 132, 153],
+    ArrowLeft: [75, 115, 155], ArrowRight: [77, 116, 157], End: [79, 117, 159],
+    ArrowDown: [80, 145, 160], PageDown: [81, 118, 161], Insert: [82, 146, 162], Delete: [83, 147, 163],
+  };
+
+  // Alt with a letter, digit or punctuation key: the PC's codes.
+  const altLetters = [30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44];
+  const altPunctuation = { '0': 129, '-': 130, '=': 131, '[': 26, ']': 27, ';': 39, "'": 40, '`': 41, '\\': 43, ',': 51, '.': 52, '/': 53 };
+
+  const modifierOnly = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
+    'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock', 'Dead', 'Process', 'Unidentified', 'Compose']);
+
+  // The key's character as an unshifted US key would type it, from the key
+  // itself when it is plain ASCII, else from its place on the keyboard.
+  function baseCharacter(event) {
+    if (/^[a-zA-Z0-9]$/.test(event.key)) return event.key.toLowerCase();
+    let m = /^Key([A-Z])$/.exec(event.code);
+    if (m) return m[1].toLowerCase();
+    m = /^Digit([0-9])$/.exec(event.code);
+    if (m) return m[1];
+    return event.key;
+  }
+
+  function functionKey(n, ctrl, alt, shift) {
+    if (n <= 10) return (alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + n - 1;
+    return (alt ? 139 : ctrl ? 137 : shift ? 135 : 133) + n - 11;
+  }
+
+  // The key string for a key event; breakKey for the break key; null for a
+  // key that is not the program's (the browser keeps it).
+  function translate(event) {
+    const { key, code } = event;
+    if (event.metaKey || event.isComposing || modifierOnly.has(key)) return null;
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    const ctrl = event.ctrlKey && !altGraph;
+    const alt = event.altKey && !altGraph;
+    const shift = event.shiftKey;
+
+    // The break key: Ctrl+Pause (Ctrl+Break), or Ctrl+\ as on the terminal.
+    if (ctrl && (key === 'Pause' || key === 'Cancel' || code === 'Pause' || key === '\\' || code === 'Backslash')) return breakKey;
+
+    // The browser's own: reload, full screen, developer tools, zoom.
+    if (key === 'F5' || key === 'F11' || key === 'F12') return null;
+    if (ctrl && !alt) {
+      const c = baseCharacter(event);
+      if (c === 'r' || (shift && 'ijc'.includes(c)) || ['-', '=', '+', '0'].includes(c) || code === 'NumpadAdd' || code === 'NumpadSubtract') return null;
+    }
+
+    switch (key) {
+      case 'Enter': return alt ? extended(28) : ctrl ? 10 : 13;
+      case 'Escape': return 27;
+      case 'Backspace': return alt ? extended(14) : ctrl ? 127 : 8;
+      case 'Tab': return alt ? extended(165) : shift ? extended(15) : 9;
+    }
+    const nav = navigation[key];
+    if (nav) return extended(alt ? nav[2] : ctrl ? nav[1] : nav[0]);
+    const f = /^F([1-9]|1[0-2])$/.exec(key);
+    if (f) return extended(functionKey(Number(f[1]), ctrl, alt, shift));
+
+    if ([...key].length !== 1) return null;  // another named key
+    if (alt) {
+      const c = baseCharacter(event);
+      if (/^[a-z]$/.test(c)) return extended(altLetters[c.charCodeAt(0) - 97]);
+      if (/^[1-9]$/.test(c)) return extended(120 + Number(c) - 1);
+      return c in altPunctuation ? extended(altPunctuation[c]) : null;
+    }
+    if (ctrl) {
+      const c = baseCharacter(event);
+      if (/^[a-z]$/.test(c)) return c.charCodeAt(0) - 96;
+      if (c === '[') return 27;
+      if (c === ']') return 29;
+      if (c === '6' || c === '^') return 30;
+      if (c === '_') return 31;
+      if (c === '2' || c === '@' || c === ' ') return extended(3);
+      return null;
+    }
+    return typed(key);
+  }
+
+  const queue = [];
+  let breakRequested = false;
+  let taking = true;
+  let wakeWaiter = null;
+
+  function wake() {
+    if (wakeWaiter) wakeWaiter();
+  }
+
+  function onKeyDown(event) {
+    if (!taking) return;
+    startAudio();
+    const k = translate(event);
+    if (k === null) return;
+    event.preventDefault();
+    // The break key only sets the flag: the console looks at it when it
+    // next takes a key or prints, so it wakes no wait.
+    if (k === breakKey) {
+      breakRequested = true;
+    } else if (queue.length < typeAheadLimit) {
+      queue.push(k);
+      keyEventAt = event.timeStamp;
+      wake();
+    }
+  }
+
+  function takeKey() {
+    return queue.length ? queue.shift() : -1;
+  }
+
+  function keyTaken(first, second) {
+    hook.keys.push(second < 0 ? [first] : [first, second]);
+  }
+
+  function keyWaiting() {
+    return queue.length > 0;
+  }
+
+  // Settles after `ms`, or at once when a key comes.
+  function waitForKey(ms) {
+    hook.waits += 1;
+    if (keyWaiting()) return Promise.resolve();
+    return new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        wakeWaiter = null;
+        resolve();
+      };
+      const timer = setTimeout(done, ms);
+      wakeWaiter = done;
+    });
+  }
+
+  function discardKeys() {
+    queue.length = 0;
+  }
+
+  function takeBreak() {
+    const was = breakRequested;
+    breakRequested = false;
+    return was;
+  }
+
+  // ---------------------------------------------------------------- speaker
+
+  // The tones queued, on the page's clock (performance.now() ms), each right
+  // after the one before or at once when the player was idle: the console's
+  // own tone schedule, mirrored. Where sound can play, each audible tone is
+  // one square-wave oscillator on the audio clock. The audio clock is pinned
+  // to the page's clock when a run of tones begins, so tones of one run
+  // follow each other on it without gaps.
+  let audio = null;
+  let output = null;
+  let anchor = null;  // {page, context}: one moment on both clocks
+  const tones = [];
+
+  function startAudio() {
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        audio = new Context();
+      } catch (e) {
+        return;
+      }
+      output = audio.createGain();
+      output.gain.value = speakerGain;
+      output.connect(audio.destination);
+      audio.onstatechange = () => {
+        if (audio.state === 'running') scheduleWaiting();
+      };
+    }
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+
+  const playing = () => audio !== null && audio.state === 'running';
+
+  function forgetPast(now) {
+    while (tones.length && tones[0].end <= now) tones.shift();
+  }
+
+  function toAudioClock(pageMs) {
+    return anchor.context + (pageMs - anchor.page) / 1000;
+  }
+
+  function schedule(tone, now) {
+    if (!anchor) anchor = { page: now, context: audio.currentTime };
+    const start = Math.max(toAudioClock(Math.max(tone.start, now)), audio.currentTime);
+    const end = toAudioClock(tone.end);
+    tone.log.audioStart = start;
+    tone.log.audioEnd = end;
+    if (timerHz / tone.divisor > audibleLimitHz || end <= start) return;  // inaudible: a silent stretch
+    const oscillator = new OscillatorNode(audio, { type: 'square', frequency: timerHz / tone.divisor });
+    tone.log.frequency = oscillator.frequency.value;
+    oscillator.connect(output);
+    oscillator.onended = () => oscillator.disconnect();
+    oscillator.start(start);
+    oscillator.stop(end);
+    tone.oscillator = oscillator;
+  }
+
+  function silence(tone) {
+    if (!tone.oscillator) return;
+    try {
+      tone.oscillator.stop();
+    } catch (e) { /* never started */ }
+    tone.oscillator = null;
+  }
+
+  // Sound starts late (the first key or click): what is still to come plays.
+  function scheduleWaiting() {
+    const now = performance.now();
+    forgetPast(now);
+    anchor = null;
+    for (const tone of tones) if (!tone.oscillator) schedule(tone, now);
+  }
+
+  function tone(divisor, ticks) {
+    const now = performance.now();
+    forgetPast(now);
+    if (!tones.length) anchor = null;  // the player was idle: a new run
+    const start = tones.length ? tones[tones.length - 1].end : now;
+    const end = start + ticks * playerTickMs;
+    const log = { divisor, ticks, t: now, start, end, audioStart: null, audioEnd: null, frequency: null };
+    if (hook.tones.length < toneLogLimit) hook.tones.push(log);
+    const entry = { divisor, start, end, oscillator: null, log };
+    tones.push(entry);
+    if (playing()) schedule(entry, now);
+  }
+
+  // The tone sounding now stops; the ones behind it move up.
+  function cutTone() {
+    const now = performance.now();
+    forgetPast(now);
+    if (!tones.length || tones[0].start > now) return;
+    const shift = tones[0].end - now;
+    for (const t of tones) silence(t);
+    tones.shift();
+    anchor = null;
+    for (const t of tones) {
+      t.start -= shift;
+      t.end -= shift;
+      if (playing()) schedule(t, now);
+    }
+  }
+
+  function stopSound() {
+    for (const t of tones) silence(t);
+    tones.length = 0;
+  }
+
+  // ---------------------------------------------------------------- programs
+
+  // Outcomes of a hand-over, as web_platform.cpp reads them.
+  const handOverResult = { missing: 1, forbidden: 2, unreachable: 3 };
+
+  async function handOver(name) {
+    if (name !== 'TELVA.EXE') return handOverResult.missing;
+    let response;
+    try {
+      response = await fetch(indexPage, { cache: 'no-store' });
+    } catch (e) {
+      return handOverResult.unreachable;
+    }
+    if (response.status === 403) return handOverResult.forbidden;
+    if (!response.ok) return handOverResult.missing;
+    stopSound();
+    taking = false;
+    hook.handedOver = true;
+    window.location.assign(indexPage);
+    return new Promise(() => {});  // this page's program never goes on
+  }
+
+  function ended(status) {
+    stopSound();
+    taking = false;
+    hook.ended = status;
+    document.documentElement.dataset.ended = String(status);
+  }
+
+  function start(palette) {
+    installPalette(palette);
+    // Where the browser lets a page sound without a gesture, sound is on from
+    // the start; elsewhere from the first key or click.
+    startAudio();
+  }
+
+  // ---------------------------------------------------------------- setup
+
+  buildGrid();
+  window.addEventListener('keydown', onKeyDown);
+  for (const type of ['pointerdown', 'touchstart']) window.addEventListener(type, startAudio, { passive: true });
+
+  // A program that cannot load or stops short says so under the grid.
+  const notice = document.getElementById('notice');
+  function showTrouble(what) {
+    if (!notice || !notice.hidden) return;
+    const hint = window.location.protocol === 'file:' ? ' Serve this folder over HTTP and open the page from there.' : '';
+    notice.textContent = `The program stopped: ${what}.${hint}`;
+    notice.hidden = false;
+  }
+  window.Module = { onAbort: showTrouble };
+  // The loader's failure to fetch its WebAssembly file is such a rejection.
+  window.addEventListener('unhandledrejection', (event) => showTrouble(String(event.reason)));
+  // A page opened from disk is not told why its WebAssembly did not load.
+  if (window.location.protocol === 'file:') {
+    setTimeout(() => hook.firstScreenAt === null && showTrouble('its WebAssembly file did not load'), 2000);
+  }
+
+  window.SuitePage = {
+    start, drawRow, setCursor, presented,
+    takeKey, keyTaken, keyWaiting, waitForKey, discardKeys, takeBreak,
+    tone, cutTone, handOver, ended,
+  };
+})();

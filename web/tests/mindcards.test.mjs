@@ -1,0 +1,92 @@
+// mindcards in the browser: the whole game on the real clock (2 s opening,
+// the ring, six cards, 8 s of computing, the verdict, the farewell), the
+// ring's tone schedule, and the ring on WebAudio once sound is allowed.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { cell, cssColour, launchBrowser, openPage, rowText, waitForText } from './browser.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+const toneMs = (ticks) => (ticks * 2048 * 1000) / 1193180;
+const ringTones = [...Array.from({ length: 100 }, () => [[2209, 19], [1835, 16]]).flat(), [36, 320]];
+const tonesOf = (page) => page.evaluate(() => window.__suite.tones);
+const waitForRing = (page) => page.waitForFunction(() => window.__suite.tones.length >= 201, null, { timeout: 15000 });
+
+// Each game takes its real time; the two run side by side.
+describe('mindcards', { concurrency: true }, () => {
+  test('a number thought of, six cards answered, the verdict names it; Q Q says farewell and hands over', async () => {
+    const page = await openPage(browser, 'mindcards.html');
+    await waitForText(page, 7, 'T H I N K   O F   A N Y   N U M B E R');
+    assert.equal((await cell(page, 15, 13)).color, cssColour(10));
+    await waitForText(page, 23, ' IGNORE THE PHONE! ', 4000);
+    const warning = await cell(page, 23, 9);
+    assert.equal(warning.color, cssColour(14));
+    assert.equal(warning.background, cssColour(4));
+
+    await waitForRing(page);
+    const tones = await tonesOf(page);
+    const firstScreenAt = await page.evaluate(() => window.__suite.firstScreenAt);
+    assert.deepEqual(tones.map((t) => [t.divisor, t.ticks]), ringTones);
+
+    // The ring starts 2 s (35 to 36 clock ticks) after the opening screen.
+    const wait = tones[0].t - firstScreenAt;
+    assert.ok(wait >= (35 * 65536 * 1000) / 1193180 - 1 && wait < 2100, `opening wait ${wait} ms`);
+    // 32 tones wait besides the one sounding: the first 33 are queued at once,
+    // each later one as soon as the tone 32 places ahead of it starts. Never
+    // earlier; later by no more than a browser timer's slack.
+    const startOf = [tones[0].t];
+    for (let i = 1; i < tones.length; ++i) startOf.push(startOf[i - 1] + toneMs(tones[i - 1].ticks));
+    for (let i = 0; i < tones.length; ++i) {
+      const expected = i < 33 ? tones[0].t : startOf[i - 32];
+      const late = tones[i].t - expected;
+      assert.ok(late > -1 && late < 100, `tone ${i} queued ${late.toFixed(1)} ms after its turn`);
+    }
+
+    const answers = ['y', 'n', 'y', 'n', 'n', 'n'];  // cards 1 and 3: 1 + 4
+    for (let card = 1; card <= 6; ++card) {
+      await waitForText(page, 6, `C A R D   N U M B E R   ( ${card} )`);
+      await waitForText(page, 23, '=== ENTER [Y] YES [N] NO ===');
+      await page.keyboard.press(answers[card - 1]);
+    }
+    await waitForText(page, 4, 'C O M P U T E R   V E R S U S   H U M A N');
+    const computingAt = Date.now();
+    await waitForText(page, 11, ' THIS IS THE NUMBER YOU THOUGHT ', 12000);
+    const computing = Date.now() - computingAt;
+    assert.ok(computing > 7800 && computing < 9500, `computing took ${computing} ms`);
+    assert.equal((await rowText(page, 17)).slice(36, 42), '\u2551 5  \u2551');
+    const digit = await cell(page, 17, 39);
+    assert.equal(digit.color, cssColour(14));
+    assert.equal(digit.background, cssColour(4));
+
+    await page.keyboard.press('q');
+    await waitForText(page, 12, ' D O   Y O U    T H I N K   I   A M   F U N ');
+    await page.keyboard.press('Q');
+    await waitForText(page, 13, " YOU ARE SATISFIED YOU CAN'T BEAT THE COMPUTER ");
+    await page.waitForURL('**/index.html', { timeout: 12000 });
+    assert.deepEqual(page.problems, []);
+  });
+
+  test('once a click allows sound, the ring plays as back-to-back square waves on the audio clock', async () => {
+    const page = await openPage(browser, 'mindcards.html');
+    await waitForText(page, 7, 'T H I N K   O F');
+    await page.mouse.click(10, 10);
+    await page.waitForFunction(() => window.__suite.audioState() === 'running');
+    await waitForRing(page);
+    const tones = await tonesOf(page);
+    assert.equal(tones.length, 201);
+    for (let i = 0; i < 200; ++i) {
+      assert.ok(Math.abs(tones[i].frequency - 1193182 / tones[i].divisor) < 0.01, `tone ${i} at ${tones[i].frequency} Hz`);
+      assert.ok(Math.abs(tones[i].audioEnd - tones[i].audioStart - toneMs(tones[i].ticks) / 1000) < 1e-6);
+      assert.equal(tones[i + 1].audioStart, tones[i].audioEnd, `no gap after tone ${i}`);
+    }
+    // The pause above hearing takes its time on the audio clock with no oscillator.
+    const pause = tones[200];
+    assert.equal(pause.frequency, null);
+    assert.ok(Math.abs(pause.audioEnd - pause.audioStart - toneMs(320) / 1000) < 1e-6);
+  });
+});
