@@ -209,6 +209,9 @@ void TerminalPlatform::handleSignals() {
     } else {
         columns_ = screenColumns, rows_ = screenRows;  // size unknown: assume it fits
     }
+    // Erasing whole lines is safe only where the terminal is exactly 80x25.
+    const bool known = size.ws_col > 0;
+    renderer_.setTerminalSize(known ? columns_ : 0, known ? rows_ : 0);
     renderer_.invalidate();
     tooSmall_ = false;
     if (havePresented_) redraw();

@@ -2,13 +2,257 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+
 namespace console {
 namespace {
 
-Screen blankScreen() {
+// A terminal of any size from 80x25 up that runs what the renderer sends,
+// with xterm's rules (pending wrap after the last column, erases in the
+// current background, scroll regions), and records as faults what the
+// renderer must never send: relative moves after a write into the last
+// column, a repeat after a character outside ASCII (tmux repeats nothing
+// then), a repeat that ends in column 79 (libvterm misplaces the cursor) or
+// runs past the line, bold, erases to the end of a line or the display where
+// they are not allowed, and any change outside the top-left 80x25 cells.
+class TestTerminal {
+public:
+    TestTerminal(int columns, int rows, bool erasesAllowed)
+        : columns_(columns), rows_(rows), erasesAllowed_(erasesAllowed), cells_(columns * rows), bottom_(rows) {}
+
+    void feed(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b == 0x1b) {
+                i = escape(bytes, i + 1);
+            } else if (b < 0x20) {
+                control(b), ++i;
+            } else {
+                const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+                char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
+                for (std::size_t k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+                print(c);
+                i += n;
+            }
+        }
+        for (int r = 1; r <= rows_; ++r)
+            for (int c = 1; c <= columns_; ++c)
+                if ((r > screenRows || c > screenColumns) && !(at(r, c) == Cell{})) fault("changed a cell outside the area");
+    }
+
+    // Where the 80x25 area shows `target` as a viewer sees it, "".
+    std::string differenceFrom(const Screen& target) const {
+        for (int r = 1; r <= screenRows; ++r)
+            for (int c = 1; c <= screenColumns; ++c) {
+                const ScreenCell want = target.at(r, c);
+                const Cell& got = at(r, c);
+                const bool blank = isBlankGlyph(want.code);
+                const bool same = got.bg == want.attribute.background() &&
+                                  (blank ? got.code == U' '
+                                         : got.code == cp437ToUnicode(want.code) && got.fg == want.attribute.foreground() &&
+                                               got.blink == want.attribute.blink());
+                if (!same) return "cell " + std::to_string(r) + "," + std::to_string(c);
+            }
+        if (visible_ != target.cursorVisible) return "cursor visibility";
+        if (target.cursorVisible && (row_ != target.cursorRow || column_ != target.cursorColumn)) return "cursor position";
+        return "";
+    }
+
+    std::vector<std::string> faults;
+
+private:
+    struct Cell {
+        char32_t code = U' ';
+        int fg = -1, bg = -1;  // -1: the terminal's own colours
+        bool blink = false;
+        friend bool operator==(const Cell&, const Cell&) = default;
+    };
+
+    Cell& at(int r, int c) { return cells_[(r - 1) * columns_ + c - 1]; }
+    const Cell& at(int r, int c) const { return cells_[(r - 1) * columns_ + c - 1]; }
+    void fault(const std::string& what) { faults.push_back(what); }
+    Cell blank() const { return Cell{U' ', -1, bg_, false}; }
+
+    void print(char32_t c) {
+        if (wrapPending_) {
+            column_ = 1, wrapPending_ = false;
+            lineFeed();
+        }
+        at(row_, column_) = Cell{c, fg_, bg_, blink_};
+        last_ = c;
+        if (column_ == columns_) wrapPending_ = true;
+        else ++column_;
+    }
+
+    void lineFeed() {
+        if (row_ == bottom_) scrollUp(1);
+        else if (row_ < rows_) ++row_;
+    }
+
+    void scrollUp(int n) {
+        for (int r = top_; r <= bottom_; ++r)
+            for (int c = 1; c <= columns_; ++c) at(r, c) = r + n <= bottom_ ? at(r + n, c) : blank();
+    }
+
+    void control(unsigned char b) {
+        if (b == '\r') column_ = 1, wrapPending_ = false;
+        else if (b == '\n') wrapPending_ = false, lineFeed();
+        else if (b == '\b') relative(), column_ = std::max(1, column_ - 1);
+        else fault("control code " + std::to_string(b));
+    }
+
+    // A move relative to a cursor that may stand past the last column.
+    void relative() {
+        if (wrapPending_) fault("relative move after the last column");
+        wrapPending_ = false;
+    }
+
+    std::size_t escape(const std::string& s, std::size_t i) {
+        if (i < s.size() && s[i] == 'M') {
+            wrapPending_ = false;
+            if (row_ == top_) fault("reverse index at the top");
+            else --row_;
+            return i + 1;
+        }
+        if (i >= s.size() || s[i] != '[') {
+            fault("unknown escape");
+            return i;
+        }
+        ++i;
+        const bool priv = i < s.size() && s[i] == '?';
+        if (priv) ++i;
+        std::vector<int> p;
+        std::string number;
+        bool any = false;
+        for (; i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ';'); ++i) {
+            any = true;
+            if (s[i] == ';') p.push_back(number.empty() ? 0 : std::stoi(number)), number.clear();
+            else number += s[i];
+        }
+        if (any) p.push_back(number.empty() ? 0 : std::stoi(number));
+        if (i >= s.size()) {
+            fault("cut-off sequence");
+            return i;
+        }
+        csi(s[i], p, priv);
+        return i + 1;
+    }
+
+    void csi(char final, const std::vector<int>& p, bool priv) {
+        auto arg = [&](std::size_t k, int otherwise) { return k < p.size() && p[k] != 0 ? p[k] : otherwise; };
+        if (priv) {
+            for (int mode : p) {
+                if (mode == 25) visible_ = final == 'h';
+                else if (mode != 2026) fault("private mode " + std::to_string(mode));
+            }
+            return;
+        }
+        const int n = arg(0, 1);
+        switch (final) {
+            case 'A': relative(), row_ = std::max(row_ >= top_ ? top_ : 1, row_ - n); break;
+            case 'B': relative(), row_ = std::min(row_ <= bottom_ ? bottom_ : rows_, row_ + n); break;
+            case 'C': relative(), column_ = std::min(columns_, column_ + n); break;
+            case 'D': relative(), column_ = std::max(1, column_ - n); break;
+            case 'G': wrapPending_ = false, column_ = std::min(columns_, n); break;
+            case 'd': wrapPending_ = false, row_ = std::min(rows_, n); break;
+            case 'H': wrapPending_ = false, row_ = std::min(rows_, arg(0, 1)), column_ = std::min(columns_, arg(1, 1)); break;
+            case 'X':
+                for (int c = column_; c < column_ + n && c <= columns_; ++c) at(row_, c) = blank();
+                break;
+            case 'b':
+                if (last_ >= 0x80) fault("repeat of a character outside ASCII");
+                if (column_ - 1 + n == screenColumns - 1) fault("repeat ending in column 79");
+                if (wrapPending_ || column_ - 1 + n > screenColumns) fault("repeat past the line");
+                for (int k = 0; k < n; ++k) print(last_);
+                break;
+            case 'K':
+                if (!erasesAllowed_ || arg(0, 0) != 0) fault("erase in line");
+                for (int c = column_; c <= columns_; ++c) at(row_, c) = blank();
+                break;
+            case 'J': {
+                const int mode = p.empty() ? 0 : p[0];
+                // The first clear, in the terminal's own colours, is allowed anywhere.
+                if (!(mode == 2 && bg_ == -1) && !erasesAllowed_) fault("erase in display");
+                if (mode == 1) fault("erase above");
+                for (int r = mode == 2 ? 1 : row_; r <= rows_; ++r)
+                    for (int c = (mode == 2 || r > row_) ? 1 : column_; c <= columns_; ++c) at(r, c) = blank();
+                break;
+            }
+            case 'S': scrollUp(n); break;
+            case 'r':
+                top_ = arg(0, 1), bottom_ = arg(1, rows_);
+                row_ = 1, column_ = 1, wrapPending_ = false;
+                break;
+            case 'm': sgr(p); break;
+            default: fault(std::string("unknown sequence CSI ") + final);
+        }
+    }
+
+    void sgr(std::vector<int> p) {
+        if (p.empty()) p.push_back(0);
+        for (std::size_t k = 0; k < p.size(); ++k) {
+            const int v = p[k];
+            if (v == 0) fg_ = bg_ = -1, blink_ = false;
+            else if (v == 5) blink_ = true;
+            else if (v == 25) blink_ = false;
+            else if (v >= 30 && v <= 37) fg_ = pcOf(v - 30);
+            else if (v >= 90 && v <= 97) fg_ = pcOf(v - 90) + 8;
+            else if (v >= 40 && v <= 47) bg_ = pcOf(v - 40);
+            else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+                const Rgb want{static_cast<unsigned char>(p[k + 2]), static_cast<unsigned char>(p[k + 3]),
+                               static_cast<unsigned char>(p[k + 4])};
+                int colour = -2;
+                for (int c = 0; c < 16; ++c)
+                    if (vgaColour(c).r == want.r && vgaColour(c).g == want.g && vgaColour(c).b == want.b) colour = c;
+                (v == 38 ? fg_ : bg_) = colour;
+                k += 4;
+            } else {
+                fault("SGR " + std::to_string(v));  // bold (1) among them
+            }
+        }
+    }
+
+    static int pcOf(int ansi) {
+        constexpr int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+        return pc[ansi];
+    }
+
+    int columns_, rows_;
+    bool erasesAllowed_;
+    std::vector<Cell> cells_;
+    int bottom_;  // the scroll region: top_..bottom_
+    int row_ = 1, column_ = 1, top_ = 1;
+    bool wrapPending_ = false, visible_ = true;
+    int fg_ = -1, bg_ = -1;
+    bool blink_ = false;
+    char32_t last_ = U' ';
+};
+
+constexpr int windowCells = windowRows * screenColumns;
+
+Screen blankScreen(int background = 0) {
     Screen s;
-    s.cells.fill(ScreenCell{32, TextAttribute{7}});
+    s.cells.fill(ScreenCell{32, TextAttribute::make(7, background)});
     return s;
+}
+
+void put(Screen& s, int row, int column, const std::string& text, TextAttribute a) {
+    for (std::size_t k = 0; k < text.size(); ++k)
+        s.at(row, column + static_cast<int>(k)) = ScreenCell{static_cast<std::uint8_t>(text[k]), a};
+}
+
+// Renders `target` and runs the output on `terminal`; the bytes sent.
+std::string show(TerminalRenderer& r, TestTerminal& terminal, const Screen& target) {
+    std::string out;
+    r.render(target, out);
+    terminal.feed(out);
+    EXPECT_EQ(terminal.differenceFrom(target), "");
+    EXPECT_TRUE(terminal.faults.empty()) << terminal.faults.front();
+    return out;
 }
 
 TEST(Renderer, FirstRenderClearsAndDrawsAndHidesTheCursor) {
@@ -42,6 +286,22 @@ TEST(Renderer, UnchangedScreenSendsNothingAndOneCellSendsLittle) {
     EXPECT_EQ(out, "6");  // the cursor is already there and the colour is set
 }
 
+TEST(Renderer, TypingAtAVisibleCursorCostsTheCharacter) {
+    TerminalRenderer r;
+    TestTerminal term(80, 25, false);
+    const TextAttribute prompt = TextAttribute::make(4, 0, true);
+    Screen s = blankScreen(3);
+    put(s, 14, 32, " ENTER CHOICE ==> ", prompt);
+    s.cursorVisible = true, s.cursorRow = 14, s.cursorColumn = 50;
+    show(r, term, s);
+    s.at(14, 50) = ScreenCell{'1', prompt}, s.cursorColumn = 51;
+    show(r, term, s);
+    s.at(14, 51) = ScreenCell{'2', prompt}, s.cursorColumn = 52;
+    EXPECT_EQ(show(r, term, s), "2");
+    s.at(14, 51) = ScreenCell{32, prompt}, s.cursorColumn = 51;  // erased again
+    EXPECT_LE(show(r, term, s).size(), 3u);
+}
+
 TEST(Renderer, BlanksDifferOnlyByBackground) {
     TerminalRenderer r;
     Screen s = blankScreen();
@@ -55,12 +315,36 @@ TEST(Renderer, BlanksDifferOnlyByBackground) {
 
 TEST(Renderer, BlinkIsSgr5AndTrueColourUsesThePalette) {
     TerminalRenderer r(ColourMode::trueColour);
+    TestTerminal term(80, 25, false);
     Screen s = blankScreen();
     s.at(2, 2) = ScreenCell{'X', TextAttribute::make(6, 0, true)};
-    std::string out;
-    r.render(s, out);
+    const std::string out = show(r, term, s);
     EXPECT_NE(out.find("38;2;170;85;0"), std::string::npos);  // brown
     EXPECT_NE(out.find(";5m"), std::string::npos);
+}
+
+TEST(Renderer, ColourChangesCarryOnlyWhatChanges) {
+    struct Case {
+        TextAttribute from, to;
+        const char* sgr;
+    } cases[] = {
+        {TextAttribute::make(7, 0), TextAttribute::make(7, 1), "\x1b[44m"},
+        {TextAttribute::make(7, 0), TextAttribute::make(14, 0), "\x1b[93m"},
+        {TextAttribute::make(7, 0), TextAttribute::make(4, 0, true), "\x1b[31;5m"},
+        {TextAttribute::make(4, 0, true), TextAttribute::make(4, 0), "\x1b[25m"},
+        {TextAttribute::make(12, 1, true), TextAttribute::make(2, 4), "\x1b[0;32;41m"},  // reset is shorter
+    };
+    for (const Case& c : cases) {
+        TerminalRenderer r;
+        Screen s = blankScreen();
+        s.at(5, 10) = ScreenCell{'a', c.from};
+        std::string out;
+        r.render(s, out);
+        s.at(5, 11) = ScreenCell{'b', c.to};
+        out.clear();
+        r.render(s, out);
+        EXPECT_EQ(out, "\x1b[5;11H" + std::string(c.sgr) + "b");
+    }
 }
 
 TEST(Renderer, VisibleCursorIsPlacedLast) {
@@ -85,6 +369,144 @@ TEST(Renderer, GlyphTableCoversEveryCode) {
     EXPECT_NE(out.find("\xe2\x8c\x82"), std::string::npos);  // 127: ⌂
     EXPECT_NE(out.find("\xe2\x96\xa0"), std::string::npos);  // 254: ■
     EXPECT_EQ(out.find('\0'), std::string::npos);
+}
+
+// Runs of one glyph: repeated where that is shorter, but only ASCII ones, and
+// never ending in column 79; long blank runs erased.
+TEST(Renderer, RunsAreRepeatedOrErasedWhereShorter) {
+    struct Case {
+        int column, length;
+        std::uint8_t code;
+        int background;
+        const char* expect;  // expected in the output
+        const char* never;   // never in it
+    } cases[] = {
+        {10, 20, '-', 0, "-\x1b[19b", nullptr},
+        {60, 20, '-', 0, "-\x1b[18b-", "\x1b[19b"},  // ends in column 79: cut short by one
+        {61, 20, '-', 0, "-\x1b[19b", nullptr},      // ends in column 80
+        {10, 20, 0xCD, 0, nullptr, "b"},              // ═ is not ASCII: written out
+        {10, 30, 32, 4, "\x1b[30X", nullptr},         // blanks in a new background: erased
+        {10, 4, '=', 0, "====", "b"},                 // too short to repeat
+    };
+    for (const Case& c : cases) {
+        TerminalRenderer r;
+        TestTerminal term(80, 25, false);
+        Screen s = blankScreen();
+        show(r, term, s);
+        for (int k = 0; k < c.length; ++k) s.at(7, c.column + k) = ScreenCell{c.code, TextAttribute::make(7, c.background)};
+        s.at(7, 5) = ScreenCell{'x', TextAttribute::make(7, 0)};  // something after the move
+        const std::string out = show(r, term, s);
+        if (c.expect) {
+            EXPECT_NE(out.find(c.expect), std::string::npos) << c.column << " " << c.length;
+        }
+        if (c.never) {
+            EXPECT_EQ(out.find(c.never), std::string::npos) << c.column << " " << c.length;
+        }
+    }
+}
+
+// The console scrolls rows 1..24 on a new line at the bottom: the renderer
+// scrolls them too instead of drawing them again, and leaves row 25.
+TEST(Renderer, ScrolledWindowIsScrolled) {
+    for (const bool wholeTerminal : {false, true}) {
+        TerminalRenderer r;
+        if (wholeTerminal) r.setTerminalSize(80, 25);
+        TestTerminal term(wholeTerminal ? 80 : 100, wholeTerminal ? 25 : 30, wholeTerminal);
+        Screen s = blankScreen(1);
+        for (int row = 1; row <= 25; ++row) put(s, row, 3, "line " + std::to_string(row) + " of the page", TextAttribute::make(14, 1));
+        const std::size_t first = show(r, term, s).size();
+        Screen up = s;
+        for (int i = 0; i < 22 * screenColumns; ++i) up.cells[i] = s.cells[i + 2 * screenColumns];
+        for (int i = 22 * screenColumns; i < 24 * screenColumns; ++i) up.cells[i] = ScreenCell{32, TextAttribute::make(7, 1)};
+        put(up, 23, 3, "a new line", TextAttribute::make(10, 1));
+        const std::string out = show(r, term, up);
+        EXPECT_NE(out.find("\x1b[1;24r\x1b[2S\x1b[r"), std::string::npos) << wholeTerminal;
+        EXPECT_LT(out.size(), first / 5) << wholeTerminal;
+    }
+}
+
+// On a terminal of exactly 80x25 the renderer may erase lines and the
+// display; a screen turning blank costs a few bytes.
+TEST(Renderer, WholeTerminalIsClearedByErasingTheDisplay) {
+    TerminalRenderer r;
+    r.setTerminalSize(80, 25);
+    TestTerminal term(80, 25, true);
+    Screen s = blankScreen(1);
+    for (int row = 2; row <= 24; ++row) put(s, row, 2, std::string(78, 'x'), TextAttribute::make(14, 1));
+    show(r, term, s);
+    EXPECT_LE(show(r, term, blankScreen(0)).size(), 12u);
+}
+
+TEST(Renderer, LargeUpdatesAreSynchronisedSmallOnesNot) {
+    TerminalRenderer r;
+    TestTerminal term(80, 25, false);
+    Screen s = blankScreen();
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column)
+            s.at(row, column) = ScreenCell{static_cast<std::uint8_t>('A' + (row + column) % 26), TextAttribute{7}};
+    const std::string big = show(r, term, s);
+    EXPECT_EQ(big.rfind("\x1b[?2026h", 0), 0u);
+    EXPECT_EQ(big.substr(big.size() - 8), "\x1b[?2026l");
+    s.at(3, 3) = ScreenCell{'!', TextAttribute{7}};
+    EXPECT_EQ(show(r, term, s).find("2026"), std::string::npos);
+}
+
+// Random screens and edits of the kinds the programs make: frames, text,
+// coloured bars, runs, scrolls, clears, a cursor shown or hidden. After each
+// render the terminal shows the screen, on an 80x25 terminal and on a larger
+// one, and nothing the renderer must not send was sent.
+TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
+    std::mt19937 random(2024);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto attribute = [&] { return TextAttribute::make(pick(16), pick(8), pick(6) == 0); };
+    const std::uint8_t glyphs[] = {'a', 'Z', '5', ' ', '-', '*', 0xCD, 0xBA, 0xC9, 0xFF, 0, 0x10, 0xB0, 0x81};
+    struct Setup {
+        int columns, rows;
+        bool sizeKnown;
+    } setups[] = {{80, 25, false}, {100, 30, false}, {80, 25, true}, {81, 26, true}};
+    for (const Setup& setup : setups) {
+        for (const ColourMode mode : {ColourMode::standard16, ColourMode::trueColour}) {
+            TerminalRenderer r(mode);
+            if (setup.sizeKnown) r.setTerminalSize(setup.columns, setup.rows);
+            const bool erases = setup.sizeKnown && setup.columns == 80 && setup.rows == 25;
+            TestTerminal term(setup.columns, setup.rows, erases);
+            Screen s = blankScreen(pick(8));
+            for (int step = 0; step < 150; ++step) {
+                switch (pick(7)) {
+                    case 0:  // a clear in some colours
+                        s = blankScreen(pick(8));
+                        break;
+                    case 1: {  // the window scrolled
+                        const int k = 1 + pick(3);
+                        for (int i = 0; i < windowCells; ++i)
+                            s.cells[i] = i + k * screenColumns < windowCells ? s.cells[i + k * screenColumns]
+                                                                               : ScreenCell{32, attribute()};
+                        break;
+                    }
+                    case 2: {  // a bar or a run of one glyph
+                        const int row = 1 + pick(25), column = 1 + pick(80), n = 1 + pick(81 - column);
+                        const ScreenCell cell{glyphs[pick(sizeof glyphs)], attribute()};
+                        for (int k = 0; k < n; ++k) s.at(row, column + k) = cell;
+                        break;
+                    }
+                    default: {  // a few cells of text
+                        const int row = 1 + pick(25), column = 1 + pick(80), n = 1 + pick(12);
+                        const TextAttribute a = attribute();
+                        for (int k = 0; k < n && column + k <= 80; ++k) s.at(row, column + k) = ScreenCell{glyphs[pick(sizeof glyphs)], a};
+                        break;
+                    }
+                }
+                s.cursorVisible = pick(2) == 0;
+                s.cursorRow = 1 + pick(25), s.cursorColumn = 1 + pick(80);
+                std::string out;
+                r.render(s, out);
+                term.feed(out);
+                ASSERT_EQ(term.differenceFrom(s), "") << setup.columns << "x" << setup.rows << " step " << step;
+                ASSERT_TRUE(term.faults.empty()) << term.faults.front() << ", " << setup.columns << "x" << setup.rows
+                                                 << " step " << step;
+            }
+        }
+    }
 }
 
 }  // namespace

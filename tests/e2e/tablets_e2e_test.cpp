@@ -53,7 +53,7 @@ TEST(TabletsTerminal, ConsultationEndsInTheHandOver) {
     ASSERT_TRUE(term.waitForText(1, "MENU"));
     EXPECT_EQ(term.cell(1, 1).foreground, 7);
     EXPECT_EQ(term.cell(12, 40).background, 0);
-    EXPECT_EQ(term.cell(12, 40).text, " ");
+    EXPECT_EQ(term.text(12, 40, 40), " ");
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// Shows a recorded sequence of screens through curses (wide-character
+// ncurses, 16 colours, blink, cursor visibility), one screen per key typed,
+// so the benchmark can count what curses writes for each step.
+// Usage: output_bytes_curses FRAMES-FILE scroll|noscroll
+#include <curses.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "output_bytes.h"
+
+namespace {
+
+constexpr int ansiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+short pairOf(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    std::FILE* f = std::fopen(argv[1], "rb");
+    if (!f) return 2;
+    const std::vector<bytes::Frame> frames = bytes::readFrames(f);
+    std::fclose(f);
+
+    std::setlocale(LC_ALL, "");
+    initscr();
+    raw();
+    noecho();
+    nonl();
+    typeahead(-1);
+    idlok(stdscr, std::string(argv[2]) == "scroll" ? TRUE : FALSE);  // scrolling where curses judges it cheaper
+    start_color();
+    const bool bright = COLORS >= 16;
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+            init_pair(pairOf(fg, bg), static_cast<short>(ansiOf[fg & 7] + (fg >= 8 && bright ? 8 : 0)),
+                      static_cast<short>(ansiOf[bg]));
+
+    for (const bytes::Frame& frame : frames) {
+        for (int r = 1; r <= bytes::rows; ++r)
+            for (int c = 1; c <= bytes::columns; ++c) {
+                const bytes::Cell& cell = frame.at(r, c);
+                attr_t attributes = cell.blink ? A_BLINK : A_NORMAL;
+                if (cell.foreground >= 8 && !bright) attributes |= A_BOLD;
+                wchar_t text[2] = {static_cast<wchar_t>(cell.code), L'\0'};
+                cchar_t cc;
+                setcchar(&cc, text, attributes, pairOf(cell.foreground, cell.background), nullptr);
+                mvadd_wch(r - 1, c - 1, &cc);
+            }
+        curs_set(frame.cursorVisible ? 1 : 0);
+        move(frame.cursorRow - 1, frame.cursorColumn - 1);
+        refresh();
+        getch();
+    }
+    endwin();
+    return 0;
+}
