@@ -3,6 +3,8 @@
 // reference encoder that bounds what a screen step can cost.
 #pragma once
 
+#include "console/cp437.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -44,7 +46,7 @@ struct Frame {
 void writeFrames(std::FILE* f, const std::vector<Frame>& frames);
 std::vector<Frame> readFrames(std::FILE* f);
 
-void appendUtf8(std::string& out, char32_t c);
+using console::appendUtf8;
 
 // A careful encoder that knows exactly what the terminal shows after each
 // frame it sent: it writes only what must change, picks the cheapest cursor
