@@ -54,13 +54,15 @@ int main(int argc, char** argv) {
         std::fprintf(report, "delaySeconds(%g): %d ticks, window %.2f..%.2f ms; measured %.2f..%.2f ms; %d of %d runs inside\n",
                      seconds, ticks, (ticks - 1) * period / 1e6, ticks * period / 1e6, shortest / 1e6, longest / 1e6, inside, runs);
     }
-    double worstLate = 0, worstSchedule = 0;
+    double worstLate = 0, worstSchedule = 0, worstUpfront = 0;
     for (int run = 0; run < runs; ++run) {
         std::vector<Nanos> returned;
         for (int i = 0; i < 200; ++i) {
             con.playTone(i % 2 ? 650 : 540, i % 2 ? 0.5 : 0.6);
             returned.push_back(platform.now());
         }
+        // The first 33 calls (one tone sounding, 32 waiting) do not wait.
+        worstUpfront = std::max(worstUpfront, static_cast<double>(returned[32] - returned[0]));
         const auto& tones = con.toneQueue().tones();
         // The last 33 tones are still queued: the call that queued tone i
         // (i >= 33) waited for tone i - 33 to end, when tone i - 32 starts.
@@ -79,9 +81,10 @@ int main(int argc, char** argv) {
         }
         platform.sleepUntil(con.toneQueue().idleAt());
     }
-    std::fprintf(report, "200-tone ring, %d runs: program woke at most %.3f ms after a queue slot freed; "
+    std::fprintf(report, "200-tone ring, %d runs: the first 33 calls took at most %.3f ms together (the program runs "
+                         "ahead of the ring); each later call returned at most %.3f ms after a queue slot freed; "
                          "schedule off the ideal back-to-back ring by at most %.0f ns\n",
-                 runs, worstLate / 1e6, worstSchedule);
+                 runs, worstUpfront / 1e6, worstLate / 1e6, worstSchedule);
     std::fclose(report);
     std::_Exit(0);
 }
