@@ -49,8 +49,8 @@ public:
     int cuts() const { return cuts_; }
     std::size_t keysLeft() const { return keys_.size(); }
     TextAttribute handOverAttribute() const { return handOverAttribute_; }
-    // Called whenever the program takes a key or presents, so a test can look
-    // at the screen at that moment.
+    // Called whenever the program takes a key, so a test can look at the
+    // screen shown at that moment.
     std::function<void(const std::string& key)> onKey;
 
     Nanos now() override { return now_; }

@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -122,21 +120,21 @@ void Console::moveCursor(std::optional<int> row, std::optional<int> column, Here
 
 void Console::setCursorVisible(bool visible) { screen_.cursorVisible = visible; }
 
+void Console::writeText(std::string_view text) {
+    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+}
+
 void Console::printText(std::string_view text) {
     checkBreak();
     if (text.empty()) return;
     if (static_cast<std::size_t>(screen_.cursorColumn - 1) + text.size() > screenColumns) advanceLine();
-    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+    writeText(text);
 }
 
 void Console::printNewLine() { advanceLine(); }
 
-void Console::printNumber(double value) {
-    checkBreak();
-    const std::string text = formatNumber(value);
-    if (static_cast<std::size_t>(screen_.cursorColumn - 1) + text.size() > screenColumns) advanceLine();
-    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
-}
+// The number's text is built first, so the fit rule applies to all of it.
+void Console::printNumber(double value) { printText(formatNumber(value)); }
 
 void Console::printTab(int column) {
     const int target = (column >= 1 && column <= 256) ? ((column - 1) % screenColumns) + 1 : 1;
@@ -159,7 +157,7 @@ void Console::reportRuntimeError(int number, Here here) {
     advanceLine();
     std::string message = "Error" + formatNumber(number);
     if (number != 258) message += " at pgm-ctr:" + formatNumber(here.line());
-    for (char c : message) writeChar(static_cast<std::uint8_t>(c));
+    writeText(message);
     endProgram();
 }
 
@@ -217,8 +215,8 @@ void Console::erase() {
 
 void Console::inputLine(std::string_view prompt, bool showQuestionMark, bool breakAfter) {
     constexpr std::size_t maxLine = 255;
-    for (char c : prompt) writeChar(static_cast<std::uint8_t>(c));
-    if (showQuestionMark) writeChar('?'), writeChar(' ');
+    writeText(prompt);
+    if (showQuestionMark) writeText("? ");
 
     const bool wasVisible = screen_.cursorVisible;
     screen_.cursorVisible = true;

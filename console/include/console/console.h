@@ -78,6 +78,8 @@ public:
     void flush();
 
 private:
+    // Writes every byte with writeChar: no fit test, no break check.
+    void writeText(std::string_view text);
     void scrollWindow();
     void checkBreak();
     void queueTone(std::uint32_t divisor, std::uint32_t playerTicks);
