@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/console.h"
-#include "console/timing.h"
-#include "terminal_platform.h"
+#include "console/model/console.h"
+#include "console/model/timing.h"
+#include "console/posix/terminal_platform.h"
 
 using console::Nanos;
 

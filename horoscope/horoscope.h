@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/model/console.h"
 #include "sign_catalogue.h"
 
 namespace horoscope {

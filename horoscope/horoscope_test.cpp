@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/keys.h"
-#include "scripted_platform.h"
+#include "console/model/keys.h"
+#include "console/scripted/scripted_platform.h"
 
 namespace horoscope {
 namespace {

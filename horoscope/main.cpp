@@ -1,5 +1,5 @@
 #include "horoscope.h"
-#include "terminal_platform.h"
+#include "console/posix/terminal_platform.h"
 
 int main() {
     console::TerminalPlatform platform;

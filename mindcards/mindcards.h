@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "card_table.h"
-#include "console/console.h"
+#include "console/model/console.h"
 
 namespace mindcards {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/timing.h"
+#include "console/model/keys.h"
+#include "console/model/timing.h"
 #include "mindcards.h"
-#include "scripted_platform.h"
+#include "console/scripted/scripted_platform.h"
 
 namespace {
 

@@ -10,11 +10,11 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(keys numbers fields line_editor)
 out=build-fuzz
 mkdir -p "$out"
-sources=(console/src/console.cpp console/src/cp437.cpp console/src/exec_errors.cpp console/src/keys.cpp
-         console/src/renderer.cpp console/src/text.cpp console/src/tone_queue.cpp console/src/tone_synth.cpp
+sources=(console/model/console.cpp console/model/exec_errors.cpp console/model/text.cpp console/model/tone_queue.cpp
+         console/terminal/cp437.cpp console/terminal/key_decoder.cpp
          console/scripted/scripted_platform.cpp)
 for t in "${targets[@]}"; do
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Iconsole/include -Iconsole/scripted \
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
     "${sources[@]}" "tests/fuzz/fuzz_$t.cpp" -o "$out/fuzz_$t"
   mkdir -p "tests/fuzz/corpus/$t"
   "$out/fuzz_$t" -runs="$runs" -max_len=4096 -print_final_stats=1 "tests/fuzz/corpus/$t" 2>&1 \

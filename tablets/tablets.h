@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "answer_catalogue.h"
-#include "console/console.h"
+#include "console/model/console.h"
 #include "screen_texts.h"
 
 namespace tablets {

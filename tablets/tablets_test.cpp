@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "scripted_platform.h"
+#include "console/model/keys.h"
+#include "console/scripted/scripted_platform.h"
 
 namespace {
 

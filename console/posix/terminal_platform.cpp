@@ -1,4 +1,4 @@
-#include "terminal_platform.h"
+#include "console/posix/terminal_platform.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/platform.h"
-#include "console/renderer.h"
-#include "sdl_sound.h"
+#include "console/terminal/key_decoder.h"
+#include "console/model/platform.h"
+#include "console/terminal/renderer.h"
+#include "console/sound/sdl_sound.h"
 
 namespace console {
 

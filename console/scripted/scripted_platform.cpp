@@ -1,4 +1,4 @@
-#include "scripted_platform.h"
+#include "console/scripted/scripted_platform.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/platform.h"
+#include "console/model/platform.h"
 
 namespace console {
 

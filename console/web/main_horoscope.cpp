@@ -1,6 +1,6 @@
 // horoscope in a browser tab.
 #include "horoscope.h"
-#include "web_platform.h"
+#include "console/web/web_platform.h"
 
 int main() {
     console::WebPlatform platform;

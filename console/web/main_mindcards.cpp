@@ -1,6 +1,6 @@
 // mindcards in a browser tab.
 #include "mindcards.h"
-#include "web_platform.h"
+#include "console/web/web_platform.h"
 
 int main() {
     console::WebPlatform platform;

@@ -1,6 +1,6 @@
 // tablets in a browser tab.
 #include "tablets.h"
-#include "web_platform.h"
+#include "console/web/web_platform.h"
 
 int main() {
     console::WebPlatform platform;

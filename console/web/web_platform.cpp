@@ -1,4 +1,4 @@
-#include "web_platform.h"
+#include "console/web/web_platform.h"
 
 #include <emscripten.h>
 
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "console/cp437.h"
-#include "console/keys.h"
-#include "console/renderer.h"
+#include "console/terminal/cp437.h"
+#include "console/model/keys.h"
+#include "console/terminal/palette.h"
 
 // The page side lives in web/suite.js as the global SuitePage; these are the
 // calls into it. Those marked async suspend the program (Asyncify) until the

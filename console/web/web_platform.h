@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/platform.h"
+#include "console/model/platform.h"
 
 namespace console {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
-#include "terminal_platform.h"
+#include "console/model/console.h"
+#include "console/posix/terminal_platform.h"
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";

@@ -1,6 +1,6 @@
 #include "terminal_session.h"
 
-#include "console/cp437.h"
+#include "console/terminal/cp437.h"
 
 #include <fcntl.h>
 #include <poll.h>

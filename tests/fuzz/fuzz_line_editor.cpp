@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
-#include "scripted_platform.h"
+#include "console/model/console.h"
+#include "console/scripted/scripted_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "sdl_sound.h"
+#include "console/sound/sdl_sound.h"
 
 namespace console {
 namespace {

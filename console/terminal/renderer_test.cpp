@@ -1,4 +1,5 @@
-#include "console/renderer.h"
+#include "console/terminal/palette.h"
+#include "console/terminal/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/terminal/cp437.h"
 
 namespace console {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform.h"
-#include "console/screen.h"
-#include "console/text.h"
-#include "console/tone_queue.h"
+#include "console/model/platform.h"
+#include "console/model/screen.h"
+#include "console/model/text.h"
+#include "console/model/tone_queue.h"
 
 namespace console {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screen.h"
+#include "console/model/screen.h"
 
 namespace console {
 
@@ -67,11 +67,5 @@ private:
     bool cursorVisible_ = true;
     bool visibilityKnown_ = false;
 };
-
-// The VGA palette: red, green, blue of each of the 16 colours.
-struct Rgb {
-    unsigned char r, g, b;
-};
-Rgb vgaColour(int colour);
 
 }  // namespace console

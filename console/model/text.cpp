@@ -1,4 +1,4 @@
-#include "console/text.h"
+#include "console/model/text.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "console/tone_queue.h"
+#include "console/model/tone_queue.h"
 
-#include "console/timing.h"
+#include "console/model/timing.h"
 
 namespace console {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "console/platform.h"
+#include "console/model/platform.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "console/tone_synth.h"
+#include "console/sound/tone_synth.h"
 
 #include <gtest/gtest.h>
 

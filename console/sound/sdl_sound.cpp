@@ -1,4 +1,4 @@
-#include "sdl_sound.h"
+#include "console/sound/sdl_sound.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "console/tone_synth.h"
+#include "console/sound/tone_synth.h"
 
 namespace console {
 

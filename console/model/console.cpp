@@ -1,10 +1,10 @@
-#include "console/console.h"
+#include "console/model/console.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "console/exec_errors.h"
-#include "console/timing.h"
+#include "console/model/exec_errors.h"
+#include "console/model/timing.h"
 
 namespace console {
 

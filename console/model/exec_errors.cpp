@@ -1,4 +1,4 @@
-#include "console/exec_errors.h"
+#include "console/model/exec_errors.h"
 
 #include <cerrno>
 

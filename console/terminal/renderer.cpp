@@ -1,9 +1,10 @@
-#include "console/renderer.h"
+#include "console/terminal/renderer.h"
 
 #include <algorithm>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/terminal/cp437.h"
+#include "console/terminal/palette.h"
 
 namespace console {
 
@@ -12,15 +13,6 @@ namespace {
 using Terminal = TerminalRenderer::Terminal;
 using Colours = Terminal::Colours;
 
-// The ANSI colour number of each PC colour (their orders differ).
-constexpr int ansiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr Rgb palette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 
 constexpr const char* synchronisedBegin = "\x1b[?2026h";
 constexpr const char* synchronisedEnd = "\x1b[?2026l";
@@ -90,11 +82,11 @@ const std::string& colourCode(ColourMode mode, int colour, bool foreground) {
                 const bool fg = k < 16;
                 const int colour = fg ? k : k - 16;
                 if (m == 1) {
-                    const Rgb c = palette[colour];
+                    const Rgb c = vgaColour(colour);
                     t[m][k] = std::string(fg ? "38;2;" : "48;2;") + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' +
                               std::to_string(c.b);
                 } else {
-                    t[m][k] = std::to_string(fg ? (colour < 8 ? 30 : 90) + ansiOf[colour & 7] : 40 + ansiOf[colour]);
+                    t[m][k] = std::to_string(fg ? (colour < 8 ? 30 : 90) + ansiColour(colour) : 40 + ansiColour(colour));
                 }
             }
         return t;
@@ -392,8 +384,6 @@ int drawGlyphs(ColourMode mode, Terminal& t, const Screen& target, int row, int 
 }
 
 }  // namespace
-
-Rgb vgaColour(int colour) { return palette[colour & 15]; }
 
 bool TerminalRenderer::draw(const Screen& target, Terminal& t, std::string& out, std::size_t budget) const {
     for (int row = 1; row <= screenRows; ++row) {

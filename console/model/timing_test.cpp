@@ -1,9 +1,9 @@
 // Delays and the tone player on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "console/console.h"
-#include "console/timing.h"
-#include "scripted_platform.h"
+#include "console/model/console.h"
+#include "console/model/timing.h"
+#include "console/scripted/scripted_platform.h"
 
 namespace console {
 namespace {

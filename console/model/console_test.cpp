@@ -1,11 +1,11 @@
 // Screen output, line input and the run-time error, through the scripted
 // platform.
-#include "console/console.h"
+#include "console/model/console.h"
 
 #include <gtest/gtest.h>
 
-#include "console/keys.h"
-#include "scripted_platform.h"
+#include "console/model/keys.h"
+#include "console/scripted/scripted_platform.h"
 
 namespace console {
 namespace {

@@ -1,8 +1,8 @@
-#include "console/keys.h"
+#include "console/terminal/key_decoder.h"
 
 #include <cstdlib>
 
-#include "console/cp437.h"
+#include "console/terminal/cp437.h"
 
 namespace console {
 

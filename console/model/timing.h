@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "console/platform.h"
+#include "console/model/platform.h"
 
 namespace console {
 

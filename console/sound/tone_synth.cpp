@@ -1,9 +1,9 @@
-#include "console/tone_synth.h"
+#include "console/sound/tone_synth.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "console/timing.h"
+#include "console/model/timing.h"
 
 namespace console {
 
