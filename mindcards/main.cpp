@@ -1,7 +1,25 @@
 #include "mindcards.h"
 #include "console/posix/terminal_platform.h"
+#include "suite/command_line.h"
 
-int main() {
+namespace {
+
+constexpr suite::ProgramHelp help = {
+    "mindcards",
+    "mindcards: think of a whole number from 1 to 60, say for each of six cards\n"
+    "whether it shows your number, and the program names it. A telephone rings\n"
+    "through the default audio device (SDL2) on the way; without one it is silent.",
+    "  Y / N            the card shows your number / does not\n"
+    "  R / M / Q        after the verdict: the cards again / the opening screen /\n"
+    "                   quit (asking first whether the program was fun:\n"
+    "                   Y plays again, Q leaves)\n",
+    true,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const int status = suite::answerCommandLine(argc, argv, help); status >= 0) return status;
     console::TerminalPlatform platform;
     console::Console con(platform);
     mindcards::mainSequence(con);

@@ -1,0 +1,33 @@
+# Where `cmake --install` puts the suite (GNUInstallDirs, under the prefix):
+# - the three programs and the menu, `fortune-suite`: SUITE_INSTALL_BINDIR
+#   (CMAKE_INSTALL_BINDIR, `bin`; the Debian package uses `games`);
+# - the suite folder, SUITE_INSTALL_FOLDER (`lib/fortune-suite`): relative
+#   symbolic links TELVA.EXE -> the menu, and horoscope, tablets, mindcards ->
+#   the programs. The menu runs the programs in this folder, so that each,
+#   when left, starts ./TELVA.EXE, which is the menu again;
+# - manual pages in share/man/man6, the README in share/doc/fortune-suite.
+# Nothing is written outside the prefix.
+set(SUITE_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING "Where the programs and the menu are installed")
+set(SUITE_INSTALL_FOLDER "lib/fortune-suite" CACHE STRING "The suite folder: TELVA.EXE (the menu) and the programs")
+set(SUITE_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/fortune-suite")
+set(SUITE_INSTALL_MANDIR "${CMAKE_INSTALL_MANDIR}/man6")
+if(IS_ABSOLUTE "${SUITE_INSTALL_BINDIR}" OR IS_ABSOLUTE "${SUITE_INSTALL_FOLDER}")
+  message(FATAL_ERROR "SUITE_INSTALL_BINDIR and SUITE_INSTALL_FOLDER are relative to the prefix")
+endif()
+
+# The menu finds the suite folder from its own executable by this path.
+file(RELATIVE_PATH SUITE_FOLDER_FROM_BINDIR "/prefix/${SUITE_INSTALL_BINDIR}" "/prefix/${SUITE_INSTALL_FOLDER}")
+file(RELATIVE_PATH suite_bindir_from_folder "/prefix/${SUITE_INSTALL_FOLDER}" "/prefix/${SUITE_INSTALL_BINDIR}")
+
+# The links of the installed suite folder, made here (pointing into the
+# install tree, so they dangle in the build tree) and installed as links.
+set(suite_links "${PROJECT_BINARY_DIR}/suite-folder-links")
+file(REMOVE_RECURSE "${suite_links}")
+file(MAKE_DIRECTORY "${suite_links}")
+file(CREATE_LINK "${suite_bindir_from_folder}/fortune-suite" "${suite_links}/TELVA.EXE" SYMBOLIC)
+foreach(program horoscope tablets mindcards)
+  file(CREATE_LINK "${suite_bindir_from_folder}/${program}" "${suite_links}/${program}" SYMBOLIC)
+endforeach()
+install(FILES "${suite_links}/TELVA.EXE" "${suite_links}/horoscope" "${suite_links}/tablets" "${suite_links}/mindcards"
+        DESTINATION "${SUITE_INSTALL_FOLDER}")
+install(FILES README.md DESTINATION "${SUITE_INSTALL_DOCDIR}")

@@ -1,0 +1,51 @@
+# The Debian package, with CPack's DEB generator: scripts/package.sh
+# configures a build for /usr with the programs in /usr/games, the manual
+# pages compressed and SUITE_DEBIAN_PACKAGE on (the copyright file and
+# changelog.Debian.gz in the doc folder), and runs cpack.
+#
+# Depends: what dpkg-shlibdeps finds for the programs (the C and C++ run-time
+# libraries, and the terminal library), and libsdl2-2.0-0 named here: SDL2 is
+# loaded with dlopen when the first tone plays, so no tool can see it. It is
+# a Depends, not a Recommends, because the ring of mindcards is part of the
+# program; where the library is missing all the same (a forced install, a
+# copy of the programs elsewhere) the programs run, silent.
+option(SUITE_DEBIAN_PACKAGE "Install the Debian package's copyright file and changelog" OFF)
+set(SUITE_DEB_RELEASE 1)
+set(SUITE_DEB_MAINTAINER "Fortune Suite Packager <packager@fortune-suite.example.org>")
+
+if(SUITE_DEBIAN_PACKAGE)
+  configure_file(packaging/changelog.Debian.in ${PROJECT_BINARY_DIR}/packaging/changelog.Debian @ONLY)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
+    COMMAND gzip -9n -c changelog.Debian > changelog.Debian.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.Debian
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
+  add_custom_target(debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
+  install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
+          DESTINATION ${SUITE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME fortune-suite)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The fortune-suite authors")
+set(CPACK_PACKAGE_CONTACT "${SUITE_DEB_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fortune-telling games for an 80x25 colour text terminal")
+set(CPACK_PACKAGE_DESCRIPTION
+"Three small fortune-telling programs for the text terminal, with sound:
+horoscope reads the character of the twelve signs of the zodiac, tablets
+gives the answer of a letter touched with closed eyes on a tablet, and
+mindcards names the number you think of from six cards.
+.
+The command fortune-suite shows the suite's menu, from which the three
+programs are started and to which they return.")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${SUITE_DEB_RELEASE})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SUITE_DEB_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)

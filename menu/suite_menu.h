@@ -1,0 +1,32 @@
+// The suite's menu on the terminal: one 80 x 25 screen listing the three
+// programs. 1, 2 and 3 start horoscope, tablets and mindcards from the
+// current folder (the suite folder, where TELVA.EXE is this menu, so leaving
+// a program brings the menu back); Q, q or Escape leave; every other key is
+// ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/model/console.h"
+
+namespace suite_menu {
+
+using console::Console;
+
+// The menu's entry: the screen, then keys until a program is started or the
+// menu is left. Never returns.
+[[noreturn]] void mainLoop(Console& con);
+
+void drawMenu(Console& con);
+// The program file of a menu key ("horoscope" for "1", ...), or nothing.
+std::optional<std::string_view> programOfKey(std::string_view key);
+bool isLeaveKey(std::string_view key);
+
+// The suite folder of the menu executable at `executable`: the first of
+// <its folder>/<fromBindir> (the installed layout) and <its folder>/suite
+// (the build tree) that holds an executable TELVA.EXE.
+std::optional<std::string> findSuiteFolder(const std::string& executable, std::string_view fromBindir);
+
+}  // namespace suite_menu

@@ -1,0 +1,148 @@
+// The suite's menu through the scripted platform, and how it finds its
+// folder.
+#include "suite_menu.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "console/scripted/scripted_platform.h"
+
+namespace suite_menu {
+namespace {
+
+using console::Outcome;
+using console::ScriptedPlatform;
+using console::Screen;
+using console::TextAttribute;
+
+std::string text(const Screen& s, int row, int from, int to) {
+    std::string out;
+    for (int c = from; c <= to; ++c) out += static_cast<char>(s.at(row, c).code);
+    return out;
+}
+
+struct MenuRun {
+    ScriptedPlatform platform;
+    Console con{platform};
+    Outcome outcome;
+
+    explicit MenuRun(const std::string& keys) {
+        for (const char* program : {"horoscope", "tablets", "mindcards"}) platform.addProgram(program);
+        platform.type(keys);
+        outcome = console::runScripted([&] { mainLoop(con); });
+    }
+};
+
+TEST(SuiteMenu, ScreenInTheSuiteStyle) {
+    MenuRun run("");
+    ASSERT_EQ(run.outcome.kind, Outcome::Kind::outOfKeys);
+    const Screen& s = run.con.screen();
+    EXPECT_EQ(text(s, 2, 2, 3), "\xC9\xCD");
+    EXPECT_EQ(text(s, 24, 78, 79), "\xCD\xBC");
+    for (int row = 3; row <= 23; ++row) EXPECT_EQ(text(s, row, 79, 79), "\xBA") << row;
+    EXPECT_EQ(s.at(2, 2).attribute, TextAttribute::make(14, 1));
+    EXPECT_EQ(s.at(1, 1).attribute, TextAttribute::make(7, 1));  // blue all round
+    EXPECT_EQ(s.at(25, 80).attribute, TextAttribute::make(7, 1));
+    EXPECT_EQ(text(s, 4, 25, 57), "T H E   F O R T U N E   S U I T E");
+    EXPECT_EQ(s.at(4, 25).attribute, TextAttribute::make(15, 4));
+    EXPECT_EQ(text(s, 8, 15, 30), "1.>   HOROSCOPE ");
+    EXPECT_EQ(text(s, 10, 15, 43), "2.>   FORTUNE TELLING TABLETS");
+    EXPECT_EQ(text(s, 12, 15, 31), "3.>   MIND CARDS ");
+    EXPECT_EQ(text(s, 15, 15, 36), "Q.>   LEAVE THE SUITE ");
+    EXPECT_EQ(s.at(8, 15).attribute, TextAttribute::make(15, 0));
+    EXPECT_EQ(s.at(15, 15).attribute, TextAttribute::make(7, 0));
+    EXPECT_EQ(text(s, 22, 24, 61), "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE ");
+    EXPECT_EQ(text(s, 25, 1, 80), std::string(80, ' '));  // nothing scrolled
+}
+
+TEST(SuiteMenu, KeysStartAProgramOrLeave) {
+    struct Case {
+        std::string keys;
+        Outcome::Kind kind;
+        std::string program;
+        std::size_t keysLeft;
+    };
+    const Case cases[] = {
+        {"1", Outcome::Kind::handedOver, "horoscope", 0},
+        {"2", Outcome::Kind::handedOver, "tablets", 0},
+        {"3", Outcome::Kind::handedOver, "mindcards", 0},
+        {"3xyz", Outcome::Kind::handedOver, "mindcards", 3},  // typed ahead: kept for the program
+        {"q", Outcome::Kind::ended, "", 0},
+        {"Q", Outcome::Kind::ended, "", 0},
+        {"\x1b", Outcome::Kind::ended, "", 0},
+        {"0" "4" "x" " " "\r" "\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
+        {std::string("\0;", 2) + "\0H" + "w2", Outcome::Kind::handedOver, "tablets", 0},  // F1, Up ignored
+    };
+    for (const Case& c : cases) {
+        MenuRun run(c.keys);
+        EXPECT_EQ(run.outcome.kind, c.kind) << c.keys;
+        EXPECT_EQ(run.outcome.program, c.program) << c.keys;
+        EXPECT_EQ(run.platform.keysLeft(), c.keysLeft) << c.keys;
+        if (c.kind == Outcome::Kind::ended) {
+            EXPECT_EQ(run.outcome.status, 0);
+        }
+        if (c.kind == Outcome::Kind::outOfKeys) {
+            EXPECT_EQ(text(run.con.screen(), 8, 15, 17), "1.>");
+        }
+    }
+}
+
+TEST(SuiteMenu, ScreenClearedToWhiteOnBlackBeforeHandOverAndLeaving) {
+    for (const char* keys : {"1", "q"}) {
+        MenuRun run(keys);
+        const Screen& s = run.con.screen();
+        for (int row : {1, 8, 25}) EXPECT_EQ(text(s, row, 1, 80), std::string(80, ' ')) << keys;
+        EXPECT_EQ(s.at(12, 40).attribute, TextAttribute::make(7, 0)) << keys;
+        EXPECT_EQ(run.con.attribute(), TextAttribute::make(7, 0)) << keys;
+    }
+}
+
+TEST(SuiteMenu, RefusedHandOverIsTheRuntimeError) {
+    ScriptedPlatform platform;
+    Console con{platform};
+    platform.type("1");  // no program file "horoscope" here
+    const Outcome outcome = console::runScripted([&] { mainLoop(con); });
+    EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
+    EXPECT_EQ(text(con.screen(), 2, 1, 8), "Error 53");
+}
+
+class Folders : public ::testing::Test {
+protected:
+    std::filesystem::path root;
+    void SetUp() override {
+        char pattern[] = "/tmp/suite-menu-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root / "bin");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void telva(const std::filesystem::path& folder, mode_t mode) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "TELVA.EXE") << "#!/bin/sh\n";
+        chmod((folder / "TELVA.EXE").c_str(), mode);
+    }
+    std::optional<std::string> find() {
+        return findSuiteFolder((root / "bin" / "fortune-suite").string(), "../lib/fortune-suite");
+    }
+};
+
+TEST_F(Folders, InstalledLayoutFirstThenBuildTree) {
+    EXPECT_EQ(find(), std::nullopt);
+    telva(root / "bin" / "suite", 0755);
+    EXPECT_EQ(find(), (root / "bin" / "suite").string());
+    telva(root / "lib" / "fortune-suite", 0755);
+    EXPECT_EQ(find(), (root / "bin" / "../lib/fortune-suite").string());
+}
+
+TEST_F(Folders, TelvaMustBeExecutable) {
+    telva(root / "lib" / "fortune-suite", 0644);
+    EXPECT_EQ(find(), std::nullopt);
+    EXPECT_EQ(findSuiteFolder("fortune-suite", "../lib/fortune-suite"), std::nullopt);  // no folder known
+}
+
+}  // namespace
+}  // namespace suite_menu

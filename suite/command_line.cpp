@@ -1,0 +1,58 @@
+#include "suite/command_line.h"
+
+#include <cstdio>
+#include <string>
+
+namespace suite {
+
+namespace {
+
+constexpr std::string_view terminalText =
+    "Break key:\n"
+    "  Ctrl+\\ (the terminal's quit key) ends the program at the next key\n"
+    "  pressed or text written. Ctrl+C and Ctrl+Z are ordinary keys.\n"
+    "\n"
+    "Terminal:\n"
+    "  At least 80 columns and 25 rows, UTF-8, 16 colours (the exact VGA\n"
+    "  colours where COLORTERM is truecolor or 24bit). A smaller terminal\n"
+    "  shows a notice until it is enlarged.\n";
+
+constexpr std::string_view handOverText =
+    "When left, the program starts ./TELVA.EXE, the suite's menu program, from\n"
+    "the current folder; without one it ends with the line \"Error 53\".\n"
+    "Start it on its own only in a folder you trust; the command fortune-suite\n"
+    "runs the programs in the suite's own folder.\n";
+
+void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+}  // namespace
+
+std::string_view suiteVersion() { return SUITE_VERSION; }
+
+int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help) {
+    if (argc <= 1) return -1;
+    const std::string_view argument = argv[1];
+    if (argc == 2 && argument == "--version") {
+        const std::string suite = help.name == "fortune-suite" ? "" : " (fortune-suite)";
+        put(stdout, std::string(help.name) + suite + " " + std::string(suiteVersion()) + "\n");
+        return 0;
+    }
+    if (argc == 2 && argument == "--help") {
+        put(stdout, "Usage: " + std::string(help.name) + " [--help | --version]\n\n");
+        put(stdout, help.summary);
+        put(stdout, "\n\nKeys:\n");
+        put(stdout, help.keys);
+        put(stdout, "\n");
+        put(stdout, terminalText);
+        if (help.handsOverToMenu) {
+            put(stdout, "\n");
+            put(stdout, handOverText);
+        }
+        put(stdout, "\nSee the manual page " + std::string(help.name) + "(6).\n");
+        return 0;
+    }
+    put(stderr, "Usage: " + std::string(help.name) + " [--help | --version]\n");
+    return 2;
+}
+
+}  // namespace suite
