@@ -1,0 +1,117 @@
+// The command line of every program of the suite, run as a process: --help
+// and --version on standard output with status 0, anything else a one-line
+// usage on standard error with status 2, and nothing written to the terminal.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string drain(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+// Standard input is /dev/null: an answer must not need a terminal.
+Result run(const std::string& program, const std::vector<std::string>& arguments) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    Result r;
+    r.err = drain(err[0]);  // small outputs: reading one pipe after the other cannot block
+    r.out = drain(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Program {
+    std::string name, path;
+    bool handsOver;
+    std::vector<std::string> helpMentions;  // what its --help must say
+};
+
+const std::vector<Program> programs = {
+    {"horoscope", HOROSCOPE_PATH, true, {"zodiac", "13, Enter", "M / E"}},
+    {"tablets", TABLETS_PATH, true, {"tablet", "Space", "M / E"}},
+    {"mindcards", MINDCARDS_PATH, true, {"1 to 60", "Y / N", "R / M / Q", "SDL2"}},
+    {"fortune-suite", FORTUNE_SUITE_PATH, false, {"1 / 2 / 3", "Q or Escape", "TELVA.EXE is this menu"}},
+};
+
+TEST(CommandLine, HelpOnStandardOutput) {
+    for (const Program& p : programs) {
+        const Result r = run(p.path, {"--help"});
+        EXPECT_EQ(r.status, 0) << p.name;
+        EXPECT_EQ(r.err, "") << p.name;
+        EXPECT_EQ(r.out.rfind("Usage: " + p.name + " [--help | --version]\n", 0), 0u) << r.out;
+        for (const std::string& common : std::vector<std::string>{"Ctrl+\\", "80 columns and 25 rows", "COLORTERM", p.name + "(6)"})
+            EXPECT_NE(r.out.find(common), std::string::npos) << p.name << ": " << common;
+        for (const std::string& mention : p.helpMentions)
+            EXPECT_NE(r.out.find(mention), std::string::npos) << p.name << ": " << mention;
+        EXPECT_EQ(r.out.find("./TELVA.EXE") != std::string::npos, p.handsOver) << p.name;
+        EXPECT_EQ(r.out.find("\x1b"), std::string::npos) << p.name;  // plain text, no terminal sequences
+    }
+}
+
+TEST(CommandLine, VersionOnStandardOutput) {
+    for (const Program& p : programs) {
+        const Result r = run(p.path, {"--version"});
+        EXPECT_EQ(r.status, 0) << p.name;
+        EXPECT_EQ(r.err, "") << p.name;
+        const std::string suite = p.name == "fortune-suite" ? "" : " (fortune-suite)";
+        EXPECT_EQ(r.out, p.name + suite + " " SUITE_VERSION "\n");
+    }
+}
+
+TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"-h"}, {"--HELP"}, {"--help", "--version"}, {"--version", "x"}, {""}, {"TELVA.EXE"}, {"--help="},
+    };
+    for (const Program& p : programs) {
+        for (const auto& arguments : wrong) {
+            const Result r = run(p.path, arguments);
+            EXPECT_EQ(r.status, 2) << p.name << " " << arguments[0];
+            EXPECT_EQ(r.out, "") << p.name;
+            EXPECT_EQ(r.err, "Usage: " + p.name + " [--help | --version]\n") << p.name;
+        }
+    }
+}
+
+TEST(CommandLine, WithoutArgumentsTheProgramStarts) {
+    // Started with no terminal, each program says so and ends with status 1:
+    // it went past the command line to the terminal back end.
+    for (const Program& p : programs) {
+        const Result r = run(p.path, {});
+        EXPECT_EQ(r.status, 1) << p.name;
+        EXPECT_NE(r.err, "") << p.name;
+        EXPECT_EQ(r.err.find("Usage:"), std::string::npos) << p.name;
+    }
+}
+
+}  // namespace

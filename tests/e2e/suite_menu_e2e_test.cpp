@@ -1,0 +1,92 @@
+// The suite played through its menu in a real pseudo-terminal: the menu
+// starts each program from its own folder, and leaving the program brings
+// the menu back. The menu is the build tree's, or the one named by the
+// environment variable SUITE_MENU (an installed fortune-suite, as the CI's
+// install check runs it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "terminal_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string menuPath() {
+    const char* installed = std::getenv("SUITE_MENU");
+    return installed != nullptr && *installed != '\0' ? installed : FORTUNE_SUITE_PATH;
+}
+
+bool restored(const struct termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_iflag & ICRNL); }
+
+class SuiteMenuTerminal : public ::testing::Test {
+protected:
+    // The current folder holds a TELVA.EXE of its own, which the menu must
+    // never start: the programs run in the suite's folder.
+    TempDirectory dir;
+    std::unique_ptr<TerminalSession> term;
+
+    void SetUp() override {
+        dir.writeScript("TELVA.EXE", "#!/bin/sh\nprintf 'WRONG FOLDER'\nsleep 5\n");
+        term = std::make_unique<TerminalSession>(menuPath(), dir.path(), std::vector<std::string>{}, 80, 30);
+        ASSERT_TRUE(menuShown());
+    }
+    bool menuShown() { return term->waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"); }
+};
+
+TEST_F(SuiteMenuTerminal, HoroscopeThenTabletsThenLeave) {
+    EXPECT_EQ(term->cell(2, 2).text, "\u2554");
+    EXPECT_EQ(term->cell(2, 2).foreground, 14);
+    EXPECT_EQ(term->cell(2, 2).background, 1);
+    EXPECT_EQ(term->text(4, 25, 57), "T H E   F O R T U N E   S U I T E");
+    EXPECT_EQ(term->cell(4, 25).background, 4);
+    EXPECT_EQ(term->text(8, 15, 30), "1.>   HOROSCOPE ");
+    EXPECT_FALSE(term->cursorVisible());
+
+    term->send("x\x1b[A");  // ignored
+    term->send("1");
+    ASSERT_TRUE(term->waitForText(14, "ENTER CHOICE ==>"));
+    EXPECT_EQ(term->text(3, 22, 61).find("M E N U"), 16u);
+    term->send("13\r");
+    ASSERT_TRUE(menuShown());
+
+    term->send("2 ");  // the space is typed ahead: it leaves the title of tablets
+    ASSERT_TRUE(term->waitForText(23, "ENTER SELECTION"));
+    term->send("m");
+    ASSERT_TRUE(term->waitForText(5, "N U M B E R  [1]"));
+    ASSERT_TRUE(term->waitForText(22, "Touch <E> Exit"));
+    term->send("e");
+    ASSERT_TRUE(term->waitForText(3, "D O C U M E N T A T I O N"));
+    term->send("k");
+    ASSERT_TRUE(menuShown());
+    EXPECT_EQ(term->output().find("WRONG FOLDER"), std::string::npos);
+
+    term->send("Q");
+    ASSERT_EQ(term->waitExit(), 0);
+    EXPECT_TRUE(restored(term->modes()));
+    EXPECT_TRUE(term->cursorVisible());
+    EXPECT_EQ(term->cursorRow(), 26);  // the shell goes on below the screen
+    EXPECT_EQ(term->cursorColumn(), 1);
+    EXPECT_EQ(term->row(22).find_first_not_of(' '), std::string::npos);  // cleared to white on black
+    EXPECT_EQ(term->cell(22, 30).background, 0);
+}
+
+TEST_F(SuiteMenuTerminal, BreakKeyInAProgramEndsTheSuite) {
+    term->send("3");
+    ASSERT_TRUE(term->waitForText(15, "KEEP IN YOUR MIND"));
+    term->signal(SIGQUIT);  // the break key: mindcards ends at its next output or key
+    term->send("n");
+    ASSERT_EQ(term->waitExit(10s), 0);
+    EXPECT_TRUE(restored(term->modes()));
+}
+
+TEST_F(SuiteMenuTerminal, EscapeLeaves) {
+    term->send("\x1b");
+    ASSERT_EQ(term->waitExit(), 0);
+    EXPECT_TRUE(restored(term->modes()));
+}
+
+}  // namespace
+}  // namespace e2e
