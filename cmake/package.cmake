@@ -22,6 +22,8 @@ if(SUITE_DEBIAN_PACKAGE)
   add_custom_target(debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
   install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
           DESTINATION ${SUITE_INSTALL_DOCDIR})
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME fortune-suite)
 endif()
 
 set(CPACK_GENERATOR DEB)

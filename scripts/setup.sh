@@ -1,10 +1,46 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine and builds the suite into
-# build/ (and, with --sanitize, a sanitizer build into build-sanitize/).
+# build/. Usage: scripts/setup.sh [--tests] [--sanitize]
+#   (none)      what building and running need; build/ without the tests
+#               (an existing build/ keeps its settings)
+#   --tests     also what the tests, benchmarks and checks need; build/ with
+#               the tests
+#   --sanitize  (with --tests) also the sanitizer build in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libsdl2-dev libvterm-dev libncurses-dev clang)
+# What building and running the suite needs, one package a line.
+run_packages=(
+  g++
+  cmake
+  ninja-build
+  pkg-config
+  libsdl2-dev         # SDL2's headers; the library (libsdl2-2.0-0) is loaded at run time
+  libncurses-dev      # the terminal description library (libtinfo)
+)
+# What the tests, the benchmarks, the fuzzers and the install checks add.
+test_packages=(
+  libgtest-dev
+  libvterm-dev        # the terminal emulator of the end-to-end tests
+  clang               # the fuzzers; the suite also builds with it
+  groff-base          # manual page lint
+  mandoc
+  man-db
+  dpkg-dev            # the Debian package: dpkg-shlibdeps, dpkg-buildflags
+  lintian
+)
+
+tests=0 sanitize=0
+for argument in "$@"; do
+  case $argument in
+    --tests) tests=1 ;;
+    --sanitize) tests=1 sanitize=1 ;;
+    *) echo "Usage: scripts/setup.sh [--tests] [--sanitize]" >&2; exit 2 ;;
+  esac
+done
+
+packages=("${run_packages[@]}")
+[ $tests = 1 ] && packages+=("${test_packages[@]}")
 scripts/install-missing.sh "${packages[@]}"
 
 build() {  # build <dir> [cmake args...]
@@ -12,7 +48,13 @@ build() {  # build <dir> [cmake args...]
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel
 }
-build build
-if [ "${1:-}" = "--sanitize" ]; then
-  build build-sanitize -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+if [ $tests = 1 ]; then
+  build build -DBUILD_TESTING=ON
+elif [ -f build/CMakeCache.txt ]; then
+  build build
+else
+  build build -DBUILD_TESTING=OFF
+fi
+if [ $sanitize = 1 ]; then
+  build build-sanitize -DBUILD_TESTING=ON -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 fi

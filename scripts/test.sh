@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, in the normal build and in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# with AddressSanitizer and UndefinedBehaviorSanitizer; then the install and
+# package checks and the browser tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --sanitize
+scripts/setup.sh --tests --sanitize
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
+scripts/install-test.sh
 scripts/web-test.sh

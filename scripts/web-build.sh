@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the suite for the browser with Debian's emscripten into
 # build-web/site/: index.html, one page per program with its .js and .wasm,
-# and the shared suite.js and suite.css. Any static file server can serve the
-# folder. Installs what is missing on a Debian 12 machine first.
+# and the shared suite.js and suite.css, and packs it into
+# build-web/fortune-suite-web-<version>.tar.gz. Any static file server can
+# serve the folder. Installs what is missing on a Debian 12 machine first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,4 +29,11 @@ for program in horoscope tablets mindcards; do
   cp "build-web/wasm/$program.js" "build-web/wasm/$program.wasm" "$site/"
   sed -e "s/@PROGRAM@/$program/g" -e "s/@TITLE@/${titles[$program]}/g" web/program.html >"$site/$program.html"
 done
-echo "Web build in $site"
+# The site as one archive for any static host: unpacked, its folder site/ is
+# served as it is. Reproducible: sorted names, no owners, one time stamp.
+version=$(sed -n 's/^project(fortune_suite VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+archive=build-web/fortune-suite-web-$version.tar.gz
+rm -f build-web/fortune-suite-web-*.tar.gz
+tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$(git log -1 --format=%ct 2>/dev/null || echo 0)" \
+  -C build-web -cf - site | gzip -9n >"$archive"
+echo "Web build in $site, packed in $archive"

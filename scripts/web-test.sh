@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/web-build.sh
+# The archive holds the site as served.
+archive=$(ls build-web/fortune-suite-web-*.tar.gz)
+for file in site/index.html site/horoscope.html site/horoscope.wasm site/tablets.js site/mindcards.wasm site/suite.js; do
+  tar -tzf "$archive" | grep -qx "$file" || { echo "$archive lacks $file"; exit 1; }
+done
 
 packages=(chromium python3)
 command -v npm >/dev/null || packages+=(npm)

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The suite as users get it, checked from the outside:
+# 1. a build without the tests (BUILD_TESTING=OFF) from a clean copy of the
+#    tree (the files git knows, no build folders), which must not look for
+#    the test tools;
+# 2. `cmake --install` of it into a temporary prefix: exactly the expected
+#    files, then, from that prefix only, every program's --version, --help
+#    (status 0) and a bad argument (status 2), and the menu played in a
+#    pseudo-terminal (menu_e2e_test with SUITE_MENU), also after the prefix
+#    is moved elsewhere;
+# 3. the Debian package (scripts/package.sh): its files and Depends, lintian
+#    without errors, and `dpkg -x` into a folder, whose programs are run as
+#    above; the manual pages, installed and packaged, lint clean.
+# Runs after the test build (build/ with BUILD_TESTING=ON), whose
+# menu_e2e_test and lint script it uses.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+work=$(mktemp -d /tmp/fortune-suite-install.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+step() { echo "== $*"; }
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+menu_test=build/tests/menu_e2e_test
+[ -x "$menu_test" ] || fail "$menu_test is missing: build the tests first (scripts/setup.sh --tests)"
+
+step "Build without the tests from a clean copy of the tree"
+mkdir "$work/src"
+git ls-files -z --cached --others --exclude-standard \
+  | tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$work/src"
+cmake -S "$work/src" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF >"$work/configure.log" \
+  || { cat "$work/configure.log"; fail "configure"; }
+if grep -qiE "^(GTest_DIR|VTERM_FOUND|NCURSESW_FOUND)" "$work/build/CMakeCache.txt"; then
+  fail "a build without the tests looked for a test tool"
+fi
+cmake --build "$work/build" --parallel >"$work/build.log" || { cat "$work/build.log"; fail "build"; }
+[ -z "$(find "$work/build" -name '*_test' -type f)" ] || fail "tests were built with BUILD_TESTING=OFF"
+
+version=$(sed -n 's/^project(fortune_suite VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+
+# check_programs <bindir>: the command line of each program, run from there.
+check_programs() {
+  local bindir=$1 program out status
+  for program in horoscope tablets mindcards fortune-suite; do
+    out=$("$bindir/$program" --version) || fail "$program --version"
+    echo "$out"
+    [[ $out == "$program "*"$version" ]] || fail "$program --version: $out"
+    "$bindir/$program" --help | grep -q "^Usage: $program " || fail "$program --help"
+    status=0
+    "$bindir/$program" --no-such-option 2>"$work/usage" >/dev/null || status=$?
+    [ $status = 2 ] || fail "$program with a bad argument: status $status"
+    [ "$(wc -l <"$work/usage")" = 1 ] || fail "$program: the usage is not one line"
+  done
+}
+
+# play_menu <menu>: the suite played through the menu, in a pseudo-terminal.
+play_menu() {
+  SUITE_MENU=$1 "$menu_test" --gtest_brief=1 || fail "the menu at $1"
+}
+
+# lint_pages <page...>: groff, mandoc and man -l without a message.
+lint_pages() {
+  tests/man_lint.sh "$@" || fail "manual pages"
+}
+
+step "Install into a temporary prefix"
+prefix="$work/prefix"
+cmake --install "$work/build" --prefix "$prefix" >/dev/null
+(cd "$prefix" && find . \( -type f -o -type l \) | sort) >"$work/installed"
+cat >"$work/expected" <<'LIST'
+./bin/fortune-suite
+./bin/horoscope
+./bin/mindcards
+./bin/tablets
+./lib/fortune-suite/TELVA.EXE
+./lib/fortune-suite/horoscope
+./lib/fortune-suite/mindcards
+./lib/fortune-suite/tablets
+./share/doc/fortune-suite/README.md
+./share/man/man6/fortune-suite.6
+./share/man/man6/horoscope.6
+./share/man/man6/mindcards.6
+./share/man/man6/tablets.6
+LIST
+diff -u "$work/expected" "$work/installed" || fail "the installed files"
+grep -v "^$prefix/" "$work/build/install_manifest.txt" && fail "written outside the prefix"
+[ "$(readlink "$prefix/lib/fortune-suite/TELVA.EXE")" = ../../bin/fortune-suite ] || fail "TELVA.EXE link"
+check_programs "$prefix/bin"
+lint_pages "$prefix"/share/man/man6/*.6
+play_menu "$prefix/bin/fortune-suite"
+mv "$prefix" "$work/moved"
+play_menu "$work/moved/bin/fortune-suite"
+
+step "The Debian package"
+deb=$(scripts/package.sh | tail -n 1)
+echo "$deb"
+dpkg-deb -f "$deb" Section | grep -qx games || fail "section"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for needed in libsdl2-2.0-0 libc6 libstdc++6; do
+  [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
+done
+if grep -q "tinfo" "$work/build/CMakeCache.txt"; then
+  [[ $depends == *libtinfo6* ]] || fail "Depends lacks libtinfo6"
+fi
+lintian --fail-on error "$deb" 2>&1 | tee "$work/lintian"
+grep -q "^E:" "$work/lintian" && fail "lintian errors"
+dpkg -x "$deb" "$work/deb"
+for binary in "$work"/deb/usr/games/*; do
+  file -b "$binary" | grep -q ", stripped" || fail "$binary is not stripped"
+done
+check_programs "$work/deb/usr/games"
+mkdir "$work/man"
+for page in "$work"/deb/usr/share/man/man6/*.6.gz; do
+  gzip -dc "$page" >"$work/man/$(basename "$page" .gz)"
+done
+lint_pages "$work"/man/*.6
+play_menu "$work/deb/usr/games/fortune-suite"
+echo "Install and package checks passed"

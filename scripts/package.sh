@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Debian package build-package/fortune-suite_<version>-<release>_<arch>.deb
+# with CPack: the programs and the menu in /usr/games, the suite folder in
+# /usr/lib/fortune-suite, compressed manual pages, the README, copyright and
+# changelog in /usr/share/doc/fortune-suite; stripped, built with Debian's
+# hardening flags. Installs what is missing first. Prints the package's path.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-missing.sh g++ cmake ninja-build pkg-config libsdl2-dev libncurses-dev dpkg-dev
+
+out=build-package
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export CXXFLAGS LDFLAGS
+rm -f "$out"/*.deb
+cmake -S . -B "$out" -G Ninja \
+  -DCMAKE_BUILD_TYPE=None \
+  -DBUILD_TESTING=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr \
+  -DSUITE_INSTALL_BINDIR=games \
+  -DSUITE_COMPRESS_MAN_PAGES=ON \
+  -DSUITE_DEBIAN_PACKAGE=ON >/dev/null
+cmake --build "$out" --parallel >"$out/build.log" || { cat "$out/build.log"; exit 1; }
+grep -q "warning:" "$out/build.log" && { cat "$out/build.log"; exit 1; }
+(cd "$out" && cpack -G DEB >/dev/null)
+ls "$PWD/$out"/*.deb
