@@ -65,8 +65,8 @@ void drawMenu(Console& con) {
     con.printText("   T H E   F O R T U N E   S U I T E   ");
     con.printNewLine();
     con.setColor(11, 1);
-    con.moveCursor(5, 30);
-    con.printText(con.repeatChar(19, 196));
+    con.moveCursor(5, 25);
+    con.printText(con.repeatChar(33, 196));
     con.printNewLine();
     con.setColor(15, 0);
     for (const MenuText& entry : entries) writeAt(con, entry);

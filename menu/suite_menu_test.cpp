@@ -49,6 +49,8 @@ TEST(SuiteMenu, ScreenInTheSuiteStyle) {
     EXPECT_EQ(s.at(25, 80).attribute, TextAttribute::make(7, 1));
     EXPECT_EQ(text(s, 4, 25, 57), "T H E   F O R T U N E   S U I T E");
     EXPECT_EQ(s.at(4, 25).attribute, TextAttribute::make(15, 4));
+    EXPECT_EQ(text(s, 5, 24, 58), " " + std::string(33, '\xC4') + " ");  // the title underlined
+    EXPECT_EQ(s.at(5, 25).attribute, TextAttribute::make(11, 1));
     EXPECT_EQ(text(s, 8, 15, 30), "1.>   HOROSCOPE ");
     EXPECT_EQ(text(s, 10, 15, 43), "2.>   FORTUNE TELLING TABLETS");
     EXPECT_EQ(text(s, 12, 15, 31), "3.>   MIND CARDS ");

@@ -73,6 +73,14 @@ TEST_F(SuiteMenuTerminal, HoroscopeThenTabletsThenLeave) {
     EXPECT_EQ(term->cell(22, 30).background, 0);
 }
 
+TEST_F(SuiteMenuTerminal, KeysTypedAheadCrossEveryHandOver) {
+    // All at once: 1 for the menu, 13 Enter for horoscope, 2 for the menu
+    // again, the space bar for the title of tablets.
+    term->send("113\r2 ");
+    ASSERT_TRUE(term->waitForText(23, "ENTER SELECTION"));
+    EXPECT_EQ(term->output().find("WRONG FOLDER"), std::string::npos);
+}
+
 TEST_F(SuiteMenuTerminal, BreakKeyInAProgramEndsTheSuite) {
     term->send("3");
     ASSERT_TRUE(term->waitForText(15, "KEEP IN YOUR MIND"));
