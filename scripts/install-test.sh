@@ -46,7 +46,8 @@ check_programs() {
     out=$("$bindir/$program" --version) || fail "$program --version"
     echo "$out"
     [[ $out == "$program "*"$version" ]] || fail "$program --version: $out"
-    "$bindir/$program" --help | grep -q "^Usage: $program " || fail "$program --help"
+    out=$("$bindir/$program" --help) || fail "$program --help"
+    [[ $out == "Usage: $program "* ]] || fail "$program --help: $out"
     status=0
     "$bindir/$program" --no-such-option 2>"$work/usage" >/dev/null || status=$?
     [ $status = 2 ] || fail "$program with a bad argument: status $status"

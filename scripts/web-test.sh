@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 scripts/web-build.sh
 # The archive holds the site as served.
 archive=$(ls build-web/fortune-suite-web-*.tar.gz)
+listing=$(tar -tzf "$archive")
 for file in site/index.html site/horoscope.html site/horoscope.wasm site/tablets.js site/mindcards.wasm site/suite.js; do
-  tar -tzf "$archive" | grep -qx "$file" || { echo "$archive lacks $file"; exit 1; }
+  grep -qx "$file" <<<"$listing" || { echo "$archive lacks $file"; exit 1; }
 done
 
 packages=(chromium python3)
