@@ -10,7 +10,8 @@
 #    is moved elsewhere;
 # 3. the Debian package (scripts/package.sh): its files and Depends, lintian
 #    without errors, and `dpkg -x` into a folder, whose programs are run as
-#    above; the manual pages, installed and packaged, lint clean.
+#    above; the manual pages, installed and packaged, lint clean;
+# 4. mindcards played with the SDL2 library hidden: it runs, silent.
 # Runs after the test build (build/ with BUILD_TESTING=ON), whose
 # menu_e2e_test and lint script it uses.
 set -euo pipefail
@@ -118,4 +119,16 @@ for page in "$work"/deb/usr/share/man/man6/*.6.gz; do
 done
 lint_pages "$work"/man/*.6
 play_menu "$work/deb/usr/games/fortune-suite"
+
+step "mindcards where SDL2 is missing"
+# SDL2 is a Depends, but the programs must run (silent) without it: a game of
+# mindcards, ring included, with the library hidden by an empty file mounted
+# over it in a mount namespace of its own. Needs the rights to make one.
+sdl=$(readlink -f "$(ldconfig -p | awk '/libSDL2-2.0.so.0 /{print $NF; exit}')")
+if [ -n "$sdl" ] && unshare --mount true 2>/dev/null; then
+  unshare --mount sh -c "mount --bind /dev/null '$sdl' && build/tests/e2e_test --gtest_filter='Mindcards*' --gtest_brief=1" \
+    || fail "mindcards without SDL2"
+else
+  echo "skipped: no rights for a mount namespace here"
+fi
 echo "Install and package checks passed"
