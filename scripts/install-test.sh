@@ -106,7 +106,7 @@ done
 if grep -q "tinfo" "$work/build/CMakeCache.txt"; then
   [[ $depends == *libtinfo6* ]] || fail "Depends lacks libtinfo6"
 fi
-lintian --fail-on error "$deb" 2>&1 | tee "$work/lintian"
+lintian --fail-on error --display-info "$deb" 2>&1 | tee "$work/lintian"
 grep -q "^E:" "$work/lintian" && fail "lintian errors"
 dpkg -x "$deb" "$work/deb"
 for binary in "$work"/deb/usr/games/*; do
