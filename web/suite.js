@@ -118,7 +118,8 @@
 
   const escapes = { 38: '&amp;', 60: '&lt;', 62: '&gt;' };
 
-  // One row: a span for each run of cells with the same attribute.
+  // One row: a span for each run of cells with the same attribute; the
+  // characters of a blinking run in a span of their own (.k) inside it.
   function drawRow(row, glyphs, attributes) {
     let html = '';
     let blinking = false;
@@ -132,26 +133,31 @@
       }
       const blink = (attribute & 128) !== 0;
       blinking ||= blink;
-      html += `<span class="f${attribute & 15} b${(attribute >> 4) & 7}${blink ? ' k' : ''}" data-a="${attribute}"` +
-        ` style="width:${c - first}ch">${text}</span>`;
+      html += `<span class="f${attribute & 15} b${(attribute >> 4) & 7}" data-a="${attribute}"` +
+        ` style="width:${c - first}ch">${blink ? `<span class="k">${text}</span>` : text}</span>`;
     }
     const element = rowElements[row - 1];
     element.innerHTML = html;
-    // All blinking text blinks in step, as on the PC: every blink animation
-    // runs from the page's time origin.
-    if (blinking) {
-      for (const span of element.querySelectorAll('.k')) for (const a of span.getAnimations()) a.startTime = 0;
-    }
+    if (blinking) for (const span of element.querySelectorAll('.k')) inStep(span);
+  }
+
+  // All blinking text and the cursor blink in step, as on the PC: every
+  // blink animation runs from the page's time origin.
+  function inStep(element) {
+    for (const a of element.getAnimations()) a.startTime = 0;
   }
 
   const cursor = { row: 1, column: 1, visible: false };
 
   function setCursor(row, column, visible, attribute) {
+    const shown = visible && !cursor.visible;
     Object.assign(cursor, { row, column, visible });
     cursorElement.hidden = !visible;
     cursorElement.className = `cursor f${attribute & 15}`;
     cursorElement.style.left = `${column - 1}ch`;
     cursorElement.style.top = `calc(var(--line) * ${row - 1 + 13 / 16})`;
+    // A hidden cursor has no animation; shown again, it starts a new one.
+    if (shown) inStep(cursorElement);
   }
 
   let keyEventAt = null;
