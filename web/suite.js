@@ -37,6 +37,7 @@
     presents: 0,
     waits: 0,            // times the program waited for a key
     firstScreenAt: null, // performance.now() when the first screen was drawn
+    palette: null,       // the console's 16 colours as CSS rgb() colours, once it has started
     ended: null,         // exit status once the program has ended
     handedOver: false,
     audioState: () => (audio ? audio.state : 'none'),
@@ -107,6 +108,7 @@
 
   // The palette comes from the console (the renderer's VGA colours).
   function installPalette(rgb) {
+    hook.palette = Array.from({ length: 16 }, (_, c) => `rgb(${rgb[c * 3]}, ${rgb[c * 3 + 1]}, ${rgb[c * 3 + 2]})`);
     const hex = (i) => '#' + [0, 1, 2].map((k) => rgb[i * 3 + k].toString(16).padStart(2, '0')).join('');
     let css = '';
     for (let c = 0; c < 16; ++c) css += `.f${c}{color:${hex(c)}}`;

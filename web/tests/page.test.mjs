@@ -3,11 +3,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { cssColour, launchBrowser, openPage, waitForText } from './browser.mjs';
+import { cssColour, launchBrowser, learnPalette, openPage, waitForText } from './browser.mjs';
 
 let browser;
 before(async () => {
   browser = await launchBrowser();
+  await learnPalette(browser);
 });
 after(() => browser.close());
 
