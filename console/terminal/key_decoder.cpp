@@ -30,6 +30,24 @@ std::string altKey(std::uint8_t byte) {
     }
 }
 
+// The keys whose final byte CSI and SS3 sequences share: the arrows, Home,
+// End and F1 .. F4; empty for any other byte.
+std::string finalKey(std::uint8_t final, int mods) {
+    switch (final) {
+    case 'A': return named(NamedKey::up, mods);
+    case 'B': return named(NamedKey::down, mods);
+    case 'C': return named(NamedKey::right, mods);
+    case 'D': return named(NamedKey::left, mods);
+    case 'H': return named(NamedKey::home, mods);
+    case 'F': return named(NamedKey::end, mods);
+    case 'P': return named(functionKey(1), mods);
+    case 'Q': return named(functionKey(2), mods);
+    case 'R': return named(functionKey(3), mods);
+    case 'S': return named(functionKey(4), mods);
+    default: return {};
+    }
+}
+
 // The numbers of a parameter string "a;b:c;...", missing ones as 0.
 void parseParams(const std::string& params, int& first, int& second) {
     first = 0, second = 0;
@@ -162,24 +180,7 @@ void KeyDecoder::finishCsi(std::uint8_t final, std::vector<std::string>& out) {
     if (privateParams || hadIntermediate) return;  // reports and mouse events: not keys
     const int mods = second > 1 ? second - 1 : 0;
     std::string key;
-    switch (final) {
-    case 'A': key = named(NamedKey::up, mods); break;
-    case 'B': key = named(NamedKey::down, mods); break;
-    case 'C': key = named(NamedKey::right, mods); break;
-    case 'D': key = named(NamedKey::left, mods); break;
-    case 'H': key = named(NamedKey::home, mods); break;
-    case 'F': key = named(NamedKey::end, mods); break;
-    case 'P': key = named(functionKey(1), mods); break;
-    case 'Q': key = named(functionKey(2), mods); break;
-    case 'R':
-        if (first == 0 || first == 1) key = named(functionKey(3), mods);  // else a cursor report
-        break;
-    case 'S': key = named(functionKey(4), mods); break;
-    case 'Z': key = pcKey(NamedKey::tab, modifier::shift); break;
-    case '~':
-    case '^':
-    case '@':
-    case '$': {
+    if (final == '~' || final == '^' || final == '@' || final == '$') {
         const int m = final == '^' ? ctrlBit : final == '@' ? (ctrlBit | shiftBit) : final == '$' ? shiftBit : mods;
         switch (first) {
         case 1: case 7: key = named(NamedKey::home, m); break;
@@ -193,9 +194,10 @@ void KeyDecoder::finishCsi(std::uint8_t final, std::vector<std::string>& out) {
         case 23: case 24: key = named(functionKey(first - 12), m); break;
         default: break;
         }
-        break;
-    }
-    default: break;
+    } else if (final == 'Z') {
+        key = pcKey(NamedKey::tab, modifier::shift);
+    } else if (final != 'R' || first <= 1) {  // CSI row;column R is a cursor report
+        key = finalKey(final, mods);
     }
     if (!key.empty()) out.push_back(std::move(key));
 }
@@ -206,30 +208,24 @@ void KeyDecoder::finishSs3(std::uint8_t final, std::vector<std::string>& out) {
     reset();
     // Old xterms put the modifier as the only parameter: ESC O 5 P.
     const int m = (second > 1 ? second : first) > 1 ? (second > 1 ? second : first) - 1 : 0;
-    std::string key;
-    switch (final) {
-    case 'A': key = named(NamedKey::up, m); break;
-    case 'B': key = named(NamedKey::down, m); break;
-    case 'C': key = named(NamedKey::right, m); break;
-    case 'D': key = named(NamedKey::left, m); break;
-    case 'H': key = named(NamedKey::home, m); break;
-    case 'F': key = named(NamedKey::end, m); break;
-    case 'P': key = named(functionKey(1), m); break;
-    case 'Q': key = named(functionKey(2), m); break;
-    case 'R': key = named(functionKey(3), m); break;
-    case 'S': key = named(functionKey(4), m); break;
-    case 'M': out.push_back(pcKey(NamedKey::enter, 0)); return;  // keypad Enter
-    default:
+    if (final == 'M') {
+        out.push_back(pcKey(NamedKey::enter, 0));  // keypad Enter
+    } else if (std::string key = finalKey(final, m); !key.empty()) {
+        out.push_back(std::move(key));
+    } else if (final >= 'p' && final <= 'y') {
         // The keypad in application mode: digits and operators as typed.
-        if (final >= 'p' && final <= 'y') out.emplace_back(1, static_cast<char>('0' + final - 'p'));
-        else if (final == 'j') out.emplace_back(1, '*');
-        else if (final == 'k') out.emplace_back(1, '+');
-        else if (final == 'm') out.emplace_back(1, '-');
-        else if (final == 'n') out.emplace_back(1, '.');
-        else if (final == 'o') out.emplace_back(1, '/');
-        return;
+        out.emplace_back(1, static_cast<char>('0' + final - 'p'));
+    } else if (final == 'j') {
+        out.emplace_back(1, '*');
+    } else if (final == 'k') {
+        out.emplace_back(1, '+');
+    } else if (final == 'm') {
+        out.emplace_back(1, '-');
+    } else if (final == 'n') {
+        out.emplace_back(1, '.');
+    } else if (final == 'o') {
+        out.emplace_back(1, '/');
     }
-    if (!key.empty()) out.push_back(std::move(key));
 }
 
 }  // namespace console
