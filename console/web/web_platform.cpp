@@ -171,7 +171,11 @@ void WebPlatform::exitProgram(int status, const Screen& screen) {
 // console::browserFlag has them. The answer tells the page what to do with
 // the event: keyForBrowser, leave it to the browser; keyBreak, the break
 // key; keyNone, take it from the browser, but it is no key; anything else
-// (0 and up) take it and queue that for takeKey.
+// (0 and up) take it and queue that for takeKey. The page calls it also while
+// the program waits (Asyncify has unwound the program's stack): it never
+// waits itself, which makes that safe. The page calls the export directly,
+// not through ccall, which takes any call made while the program waits for
+// one that went asynchronous.
 extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int flags) {
     constexpr int keyForBrowser = -1, keyBreak = -2, keyNone = -3;
     const console::BrowserKey k = console::browserKey(key, code, flags);
