@@ -1,10 +1,11 @@
 // Figures of the web build, printed, not judged: the gzipped size of each
 // program's files, the time from page load to the first complete screen in
-// headless chromium, and the time from a key event to the screen showing it.
-// Serves build-web/site itself unless SUITE_URL names a server.
+// headless chromium, the time from a key event to the screen showing it, and
+// what a page waiting for a key costs (idleCost below says how that is
+// measured). Serves build-web/site itself unless SUITE_URL names a server.
 //   node web/bench.mjs        (after scripts/web-build.sh)
 import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -13,6 +14,7 @@ const site = join(dirname(fileURLToPath(import.meta.url)), '..', 'build-web', 's
 const programs = ['horoscope', 'tablets', 'mindcards'];
 const loads = 7;
 const keys = 60;
+const idleSeconds = 10;
 
 async function serve() {
   if (process.env.SUITE_URL) return { url: process.env.SUITE_URL, stop() {} };
@@ -87,6 +89,69 @@ async function keyLatency(browser, url) {
   await context.close();
 }
 
+// CPU time (utime + stime, seconds) of each process below this one, that is
+// of the browser playwright started: its browser, GPU, utility and renderer
+// processes, the renderers marked.
+const clockTicks = 100;  // USER_HZ, the unit of /proc/<pid>/stat on Linux
+function browserProcesses() {
+  const all = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const renderer = readFileSync(`/proc/${name}/cmdline`, 'utf8').includes('--type=renderer');
+      all.set(name, { parent: fields[1], seconds: (Number(fields[11]) + Number(fields[12])) / clockTicks, renderer });
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const below = new Map();
+  const visit = (pid) => {
+    for (const [child, p] of all) if (p.parent === pid && !below.has(child)) below.set(child, p), visit(child);
+  };
+  visit(String(process.pid));
+  return below;
+}
+
+// What a page costs while its program waits for a key, as a share of one
+// core over idleSeconds: the page's main thread by the DevTools protocol's
+// TaskDuration (every task the renderer's main thread ran), and every process
+// of the browser (the compositor, GPU and browser processes too) by /proc.
+// Headless chromium composites in software, so every frame it shows costs
+// CPU in the renderer's compositor and the GPU process.
+async function idleCost(browser, url) {
+  console.log(`A program waiting for a key, CPU share of one core over ${idleSeconds} s:`);
+  const screens = [
+    ['horoscope', 'the horoscope menu (blinking prompt and cursor)', 14, 'ENTER CHOICE', 'goal: under 0.5 % on the main thread'],
+    ['tablets', 'the tablets title (nothing blinks)', 23, 'TOUCH  SPACEBAR', ''],
+  ];
+  for (const [program, what, row, text, goal] of screens) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    await page.goto(new URL(`${program}.html`, url).href);
+    await page.waitForFunction(([r, t]) => window.__suite.rowText(r).includes(t), [row, text]);
+    await page.waitForTimeout(1000);  // loading done
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const [m0, p0] = [await metrics(), browserProcesses()];
+    await page.waitForTimeout(idleSeconds * 1000);
+    const [m1, p1] = [await metrics(), browserProcesses()];
+    let all = 0;
+    let renderers = 0;
+    for (const [pid, p] of p1) {
+      if (!p0.has(pid)) continue;
+      const used = p.seconds - p0.get(pid).seconds;
+      all += used;
+      if (p.renderer) renderers += used;
+    }
+    const wall = m1.Timestamp - m0.Timestamp;
+    const share = (seconds) => `${((seconds / wall) * 100).toFixed(2)} %`;
+    console.log(`  ${what}${goal ? ` (${goal})` : ''}:`);
+    console.log(`    main thread ${share(m1.TaskDuration - m0.TaskDuration)}, renderer processes ${share(renderers)}, all of the browser's processes ${share(all)}`);
+    await context.close();
+  }
+}
+
 const { launchBrowser } = await import('./tests/browser.mjs');
 const server = await serve();
 const browser = await launchBrowser();
@@ -95,6 +160,7 @@ try {
   sizes();
   await firstScreen(browser, server.url);
   await keyLatency(browser, server.url);
+  await idleCost(browser, server.url);
 } finally {
   await browser.close();
   server.stop();

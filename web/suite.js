@@ -37,6 +37,7 @@
     presents: 0,
     waits: 0,            // times the program waited for a key
     firstScreenAt: null, // performance.now() when the first screen was drawn
+    palette: null,       // the console's 16 colours as CSS rgb() colours, once it has started
     ended: null,         // exit status once the program has ended
     handedOver: false,
     audioState: () => (audio ? audio.state : 'none'),
@@ -107,6 +108,7 @@
 
   // The palette comes from the console (the renderer's VGA colours).
   function installPalette(rgb) {
+    hook.palette = Array.from({ length: 16 }, (_, c) => `rgb(${rgb[c * 3]}, ${rgb[c * 3 + 1]}, ${rgb[c * 3 + 2]})`);
     const hex = (i) => '#' + [0, 1, 2].map((k) => rgb[i * 3 + k].toString(16).padStart(2, '0')).join('');
     let css = '';
     for (let c = 0; c < 16; ++c) css += `.f${c}{color:${hex(c)}}`;
@@ -118,7 +120,8 @@
 
   const escapes = { 38: '&amp;', 60: '&lt;', 62: '&gt;' };
 
-  // One row: a span for each run of cells with the same attribute.
+  // One row: a span for each run of cells with the same attribute; the
+  // characters of a blinking run in a span of their own (.k) inside it.
   function drawRow(row, glyphs, attributes) {
     let html = '';
     let blinking = false;
@@ -132,26 +135,31 @@
       }
       const blink = (attribute & 128) !== 0;
       blinking ||= blink;
-      html += `<span class="f${attribute & 15} b${(attribute >> 4) & 7}${blink ? ' k' : ''}" data-a="${attribute}"` +
-        ` style="width:${c - first}ch">${text}</span>`;
+      html += `<span class="f${attribute & 15} b${(attribute >> 4) & 7}" data-a="${attribute}"` +
+        ` style="width:${c - first}ch">${blink ? `<span class="k">${text}</span>` : text}</span>`;
     }
     const element = rowElements[row - 1];
     element.innerHTML = html;
-    // All blinking text blinks in step, as on the PC: every blink animation
-    // runs from the page's time origin.
-    if (blinking) {
-      for (const span of element.querySelectorAll('.k')) for (const a of span.getAnimations()) a.startTime = 0;
-    }
+    if (blinking) for (const span of element.querySelectorAll('.k')) inStep(span);
+  }
+
+  // All blinking text and the cursor blink in step, as on the PC: every
+  // blink animation runs from the page's time origin.
+  function inStep(element) {
+    for (const a of element.getAnimations()) a.startTime = 0;
   }
 
   const cursor = { row: 1, column: 1, visible: false };
 
   function setCursor(row, column, visible, attribute) {
+    const shown = visible && !cursor.visible;
     Object.assign(cursor, { row, column, visible });
     cursorElement.hidden = !visible;
     cursorElement.className = `cursor f${attribute & 15}`;
     cursorElement.style.left = `${column - 1}ch`;
     cursorElement.style.top = `calc(var(--line) * ${row - 1 + 13 / 16})`;
+    // A hidden cursor has no animation; shown again, it starts a new one.
+    if (shown) inStep(cursorElement);
   }
 
   let keyEventAt = null;
@@ -173,93 +181,23 @@
 
   // ---------------------------------------------------------------- keyboard
 
-  // Keys as the console's key strings, encoded for takeKey: a one-byte key
-  // as its code, an extended key as 256 + its PC code, a typed character as
-  // 0x1000 + its Unicode code point (the console turns it into its code page
-  // 437 code).
-  const extended = (code) => 256 + code;
-  const typed = (character) => 0x1000 + character.codePointAt(0);
-  const breakKey = 'break';
+  // Which keys are the program's, and as which key strings, the console
+  // decides (console/web/browser_keys.cpp): onKeyDown hands it the event's
+  // key and code names and its modifiers, and queues what comes back for
+  // the program's takeKey. Until the program has started, key events wait in
+  // `early` and are handed over at the start; the browser acts on those as on
+  // any key it is not kept from.
+  const flag = { shift: 1, alt: 2, ctrl: 4, meta: 8, altGraph: 16, composing: 32 };
+  const keyForBrowser = -1;
+  const keyBreak = -2;
+  const keyNone = -3;
+  let keyEvent = null;  // the console's decision, from start() on
+  const early = [];
 
-  // Plain, Ctrl and Alt codes of the navigation keys.
-  const navigation = {
-    Home: [71, 119, 151], ArrowUp: [72, 141, 152], PageUp: [73, 132, 153],
-    ArrowLeft: [75, 115, 155], ArrowRight: [77, 116, 157], End: [79, 117, 159],
-    ArrowDown: [80, 145, 160], PageDown: [81, 118, 161], Insert: [82, 146, 162], Delete: [83, 147, 163],
-  };
-
-  // Alt with a letter, digit or punctuation key: the PC's codes.
-  const altLetters = [30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44];
-  const altPunctuation = { '0': 129, '-': 130, '=': 131, '[': 26, ']': 27, ';': 39, "'": 40, '`': 41, '\\': 43, ',': 51, '.': 52, '/': 53 };
-
-  const modifierOnly = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Super', 'Hyper', 'Fn', 'FnLock',
-    'CapsLock', 'NumLock', 'ScrollLock', 'Symbol', 'SymbolLock', 'Dead', 'Process', 'Unidentified', 'Compose']);
-
-  // The key's character as an unshifted US key would type it, from the key
-  // itself when it is plain ASCII, else from its place on the keyboard.
-  function baseCharacter(event) {
-    if (/^[a-zA-Z0-9]$/.test(event.key)) return event.key.toLowerCase();
-    let m = /^Key([A-Z])$/.exec(event.code);
-    if (m) return m[1].toLowerCase();
-    m = /^Digit([0-9])$/.exec(event.code);
-    if (m) return m[1];
-    return event.key;
-  }
-
-  function functionKey(n, ctrl, alt, shift) {
-    if (n <= 10) return (alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + n - 1;
-    return (alt ? 139 : ctrl ? 137 : shift ? 135 : 133) + n - 11;
-  }
-
-  // The key string for a key event; breakKey for the break key; null for a
-  // key that is not the program's (the browser keeps it).
-  function translate(event) {
-    const { key, code } = event;
-    if (event.metaKey || event.isComposing || modifierOnly.has(key)) return null;
-    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
-    const ctrl = event.ctrlKey && !altGraph;
-    const alt = event.altKey && !altGraph;
-    const shift = event.shiftKey;
-
-    // The break key: Ctrl+Pause (Ctrl+Break), or Ctrl+\ as on the terminal.
-    if (ctrl && (key === 'Pause' || key === 'Cancel' || code === 'Pause' || key === '\\' || code === 'Backslash')) return breakKey;
-
-    // The browser's own: reload, full screen, developer tools, zoom.
-    if (key === 'F5' || key === 'F11' || key === 'F12') return null;
-    if (ctrl && !alt) {
-      const c = baseCharacter(event);
-      if (c === 'r' || (shift && 'ijc'.includes(c)) || ['-', '=', '+', '0'].includes(c) || code === 'NumpadAdd' || code === 'NumpadSubtract') return null;
-    }
-
-    switch (key) {
-      case 'Enter': return alt ? extended(28) : ctrl ? 10 : 13;
-      case 'Escape': return 27;
-      case 'Backspace': return alt ? extended(14) : ctrl ? 127 : 8;
-      case 'Tab': return alt ? extended(165) : shift ? extended(15) : 9;
-    }
-    const nav = navigation[key];
-    if (nav) return extended(alt ? nav[2] : ctrl ? nav[1] : nav[0]);
-    const f = /^F([1-9]|1[0-2])$/.exec(key);
-    if (f) return extended(functionKey(Number(f[1]), ctrl, alt, shift));
-
-    if ([...key].length !== 1) return null;  // another named key
-    if (alt) {
-      const c = baseCharacter(event);
-      if (/^[a-z]$/.test(c)) return extended(altLetters[c.charCodeAt(0) - 97]);
-      if (/^[1-9]$/.test(c)) return extended(120 + Number(c) - 1);
-      return c in altPunctuation ? extended(altPunctuation[c]) : null;
-    }
-    if (ctrl) {
-      const c = baseCharacter(event);
-      if (/^[a-z]$/.test(c)) return c.charCodeAt(0) - 96;
-      if (c === '[') return 27;
-      if (c === ']') return 29;
-      if (c === '6' || c === '^') return 30;
-      if (c === '_') return 31;
-      if (c === '2' || c === '@' || c === ' ') return extended(3);
-      return null;
-    }
-    return typed(key);
+  function flags(event) {
+    return (event.shiftKey ? flag.shift : 0) | (event.altKey ? flag.alt : 0) | (event.ctrlKey ? flag.ctrl : 0) |
+      (event.metaKey ? flag.meta : 0) | (event.getModifierState && event.getModifierState('AltGraph') ? flag.altGraph : 0) |
+      (event.isComposing ? flag.composing : 0);
   }
 
   const queue = [];
@@ -274,18 +212,26 @@
   function onKeyDown(event) {
     if (!taking) return;
     startAudio();
-    const k = translate(event);
-    if (k === null) return;
-    event.preventDefault();
+    if (!keyEvent) {
+      if (early.length < typeAheadLimit) early.push([event.key, event.code, flags(event), event.timeStamp]);
+      return;
+    }
+    if (take(keyEvent(event.key, event.code, flags(event)), event.timeStamp)) event.preventDefault();
+  }
+
+  // Acts on the console's decision on a key event; whether the page took it.
+  function take(k, timeStamp) {
+    if (k === keyForBrowser) return false;
     // The break key only sets the flag: the console looks at it when it
     // next takes a key or prints, so it wakes no wait.
-    if (k === breakKey) {
+    if (k === keyBreak) {
       breakRequested = true;
-    } else if (queue.length < typeAheadLimit) {
+    } else if (k !== keyNone && queue.length < typeAheadLimit) {
       queue.push(k);
-      keyEventAt = event.timeStamp;
+      keyEventAt = timeStamp;
       wake();
     }
+    return true;
   }
 
   function takeKey() {
@@ -462,8 +408,11 @@
     document.documentElement.dataset.ended = String(status);
   }
 
-  function start(palette) {
+  // The console starts: its palette, and its decision on key events.
+  function start(palette, decide) {
     installPalette(palette);
+    keyEvent = decide;
+    for (const [key, code, eventFlags, timeStamp] of early.splice(0)) take(keyEvent(key, code, eventFlags), timeStamp);
     // Where the browser lets a page sound without a gesture, sound is on from
     // the start; elsewhere from the first key or click.
     startAudio();

@@ -1,60 +1,50 @@
 #include "console/terminal/key_decoder.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "console/terminal/cp437.h"
+#include "console/terminal/key_table.h"
 
 namespace console {
 
 namespace {
 
-// Modifier bits of xterm's "1;m" parameter, m - 1.
-constexpr int shiftBit = 1, altBit = 2, ctrlBit = 4, metaBit = 8;
+// Modifier bits of xterm's "1;m" parameter, m - 1: those of the key table
+// and Meta, which counts as Alt.
+constexpr int metaBit = 8;
+constexpr int shiftBit = modifier::shift, ctrlBit = modifier::ctrl;
 
-struct NavigationKey {
-    std::uint8_t plain, ctrl, alt;
-};
-constexpr NavigationKey home{71, 119, 151}, up{72, 141, 152}, pageUp{73, 132, 153}, left{75, 115, 155},
-    right{77, 116, 157}, end{79, 117, 159}, down{80, 145, 160}, pageDown{81, 118, 161}, insert{82, 146, 162},
-    del{83, 147, 163};
-
-std::uint8_t withModifiers(NavigationKey key, int mods) {
-    if (mods & (altBit | metaBit)) return key.alt;
-    if (mods & ctrlBit) return key.ctrl;
-    return key.plain;
+std::string named(NamedKey key, int mods) {
+    return pcKey(key, (mods & 7) | (mods & metaBit ? modifier::alt : 0));
 }
 
-// Function key n = 1..12 with modifiers.
-std::uint8_t functionKey(int n, int mods) {
-    const bool alt = mods & (altBit | metaBit), ctrl = mods & ctrlBit, shift = mods & shiftBit;
-    if (n <= 10) return static_cast<std::uint8_t>((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + n - 1);
-    return static_cast<std::uint8_t>((alt ? 139 : ctrl ? 137 : shift ? 135 : 133) + n - 11);
-}
-
-// Alt with a letter, digit or punctuation key; 0 when the PC has no code.
-std::uint8_t altCode(std::uint8_t c) {
-    static constexpr std::uint8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    if (c >= 'a' && c <= 'z') return letters[c - 'a'];
-    if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
-    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + c - '1');
-    switch (c) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
-    case ']': return 27;
+// Escape and a byte: Alt with that key; empty when the PC has no code.
+std::string altKey(std::uint8_t byte) {
+    switch (byte) {
     case 0x7F:
-    case 0x08: return 14;
-    case 0x0D: return 28;
-    case 0x09: return 165;
-    default: return 0;
+    case 0x08: return pcKey(NamedKey::backspace, modifier::alt);
+    case 0x0D: return pcKey(NamedKey::enter, modifier::alt);
+    case 0x09: return pcKey(NamedKey::tab, modifier::alt);
+    default: return altCharacterKey(static_cast<char>(byte));
+    }
+}
+
+// The keys whose final byte CSI and SS3 sequences share: the arrows, Home,
+// End and F1 .. F4; empty for any other byte.
+std::string finalKey(std::uint8_t final, int mods) {
+    switch (final) {
+    case 'A': return named(NamedKey::up, mods);
+    case 'B': return named(NamedKey::down, mods);
+    case 'C': return named(NamedKey::right, mods);
+    case 'D': return named(NamedKey::left, mods);
+    case 'H': return named(NamedKey::home, mods);
+    case 'F': return named(NamedKey::end, mods);
+    case 'P': return named(functionKey(1), mods);
+    case 'Q': return named(functionKey(2), mods);
+    case 'R': return named(functionKey(3), mods);
+    case 'S': return named(functionKey(4), mods);
+    default: return {};
     }
 }
 
@@ -101,8 +91,8 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<std::string>& out) {
             state_ = State::ss3, params_.clear();
         } else if (byte == 0x1b) {
             out.emplace_back(1, '\x1b');  // Escape pressed twice: the first one is a key
-        } else if (const std::uint8_t alt = altCode(byte)) {
-            out.push_back(extendedKey(alt));
+        } else if (std::string alt = altKey(byte); !alt.empty()) {
+            out.push_back(std::move(alt));
             reset();
         } else {
             out.emplace_back(1, '\x1b');
@@ -129,7 +119,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<std::string>& out) {
         return;
     case State::csiLinux:
         reset();
-        if (byte >= 'A' && byte <= 'E') out.push_back(extendedKey(functionKey(byte - 'A' + 1, 0)));
+        if (byte >= 'A' && byte <= 'E') out.push_back(pcKey(functionKey(byte - 'A' + 1), 0));
         else ground(byte, out);
         return;
     case State::ss3:
@@ -166,9 +156,9 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<std::string>& out) {
     if (byte == 0x1b) {
         state_ = State::escape;
     } else if (byte == 0x7F) {
-        out.emplace_back(1, '\x08');  // the Backspace key of most terminals
+        out.push_back(pcKey(NamedKey::backspace, 0));  // the Backspace key of most terminals
     } else if (byte == 0x00) {
-        out.push_back(extendedKey(3));  // Ctrl+@ / Ctrl+Space
+        out.push_back(ctrlCharacterKey('@'));  // Ctrl+@ / Ctrl+Space
     } else if (byte < 0x80) {
         out.emplace_back(1, static_cast<char>(byte));
     } else if (byte >= 0xC2 && byte <= 0xDF) {
@@ -189,41 +179,27 @@ void KeyDecoder::finishCsi(std::uint8_t final, std::vector<std::string>& out) {
     reset();
     if (privateParams || hadIntermediate) return;  // reports and mouse events: not keys
     const int mods = second > 1 ? second - 1 : 0;
-    std::uint8_t code = 0;
-    switch (final) {
-    case 'A': code = withModifiers(up, mods); break;
-    case 'B': code = withModifiers(down, mods); break;
-    case 'C': code = withModifiers(right, mods); break;
-    case 'D': code = withModifiers(left, mods); break;
-    case 'H': code = withModifiers(home, mods); break;
-    case 'F': code = withModifiers(end, mods); break;
-    case 'P': code = functionKey(1, mods); break;
-    case 'Q': code = functionKey(2, mods); break;
-    case 'R': code = first == 0 || first == 1 ? functionKey(3, mods) : 0; break;  // not a cursor report
-    case 'S': code = functionKey(4, mods); break;
-    case 'Z': code = keycode::shiftTab; break;
-    case '~':
-    case '^':
-    case '@':
-    case '$': {
+    std::string key;
+    if (final == '~' || final == '^' || final == '@' || final == '$') {
         const int m = final == '^' ? ctrlBit : final == '@' ? (ctrlBit | shiftBit) : final == '$' ? shiftBit : mods;
         switch (first) {
-        case 1: case 7: code = withModifiers(home, m); break;
-        case 2: code = withModifiers(insert, m); break;
-        case 3: code = withModifiers(del, m); break;
-        case 4: case 8: code = withModifiers(end, m); break;
-        case 5: code = withModifiers(pageUp, m); break;
-        case 6: code = withModifiers(pageDown, m); break;
-        case 11: case 12: case 13: case 14: case 15: code = functionKey(first - 10, m); break;
-        case 17: case 18: case 19: case 20: case 21: code = functionKey(first - 11, m); break;
-        case 23: case 24: code = functionKey(first - 12, m); break;
+        case 1: case 7: key = named(NamedKey::home, m); break;
+        case 2: key = named(NamedKey::insert, m); break;
+        case 3: key = named(NamedKey::del, m); break;
+        case 4: case 8: key = named(NamedKey::end, m); break;
+        case 5: key = named(NamedKey::pageUp, m); break;
+        case 6: key = named(NamedKey::pageDown, m); break;
+        case 11: case 12: case 13: case 14: case 15: key = named(functionKey(first - 10), m); break;
+        case 17: case 18: case 19: case 20: case 21: key = named(functionKey(first - 11), m); break;
+        case 23: case 24: key = named(functionKey(first - 12), m); break;
         default: break;
         }
-        break;
+    } else if (final == 'Z') {
+        key = pcKey(NamedKey::tab, modifier::shift);
+    } else if (final != 'R' || first <= 1) {  // CSI row;column R is a cursor report
+        key = finalKey(final, mods);
     }
-    default: break;
-    }
-    if (code) out.push_back(extendedKey(code));
+    if (!key.empty()) out.push_back(std::move(key));
 }
 
 void KeyDecoder::finishSs3(std::uint8_t final, std::vector<std::string>& out) {
@@ -232,30 +208,24 @@ void KeyDecoder::finishSs3(std::uint8_t final, std::vector<std::string>& out) {
     reset();
     // Old xterms put the modifier as the only parameter: ESC O 5 P.
     const int m = (second > 1 ? second : first) > 1 ? (second > 1 ? second : first) - 1 : 0;
-    std::uint8_t code = 0;
-    switch (final) {
-    case 'A': code = withModifiers(up, m); break;
-    case 'B': code = withModifiers(down, m); break;
-    case 'C': code = withModifiers(right, m); break;
-    case 'D': code = withModifiers(left, m); break;
-    case 'H': code = withModifiers(home, m); break;
-    case 'F': code = withModifiers(end, m); break;
-    case 'P': code = functionKey(1, m); break;
-    case 'Q': code = functionKey(2, m); break;
-    case 'R': code = functionKey(3, m); break;
-    case 'S': code = functionKey(4, m); break;
-    case 'M': out.emplace_back(1, '\r'); return;  // keypad Enter
-    default:
+    if (final == 'M') {
+        out.push_back(pcKey(NamedKey::enter, 0));  // keypad Enter
+    } else if (std::string key = finalKey(final, m); !key.empty()) {
+        out.push_back(std::move(key));
+    } else if (final >= 'p' && final <= 'y') {
         // The keypad in application mode: digits and operators as typed.
-        if (final >= 'p' && final <= 'y') out.emplace_back(1, static_cast<char>('0' + final - 'p'));
-        else if (final == 'j') out.emplace_back(1, '*');
-        else if (final == 'k') out.emplace_back(1, '+');
-        else if (final == 'm') out.emplace_back(1, '-');
-        else if (final == 'n') out.emplace_back(1, '.');
-        else if (final == 'o') out.emplace_back(1, '/');
-        return;
+        out.emplace_back(1, static_cast<char>('0' + final - 'p'));
+    } else if (final == 'j') {
+        out.emplace_back(1, '*');
+    } else if (final == 'k') {
+        out.emplace_back(1, '+');
+    } else if (final == 'm') {
+        out.emplace_back(1, '-');
+    } else if (final == 'n') {
+        out.emplace_back(1, '.');
+    } else if (final == 'o') {
+        out.emplace_back(1, '/');
     }
-    if (code) out.push_back(extendedKey(code));
 }
 
 }  // namespace console

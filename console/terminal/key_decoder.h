@@ -1,6 +1,8 @@
 // The key decoder: bytes a terminal sends (xterm-style, VT220, SS3 and Linux
 // console sequences, UTF-8) turned into the console's key strings: one byte
-// for an ordinary key, or a zero byte and the PC extended key code.
+// for an ordinary key, or a zero byte and the PC extended key code. A
+// sequence names a key and its modifiers; the PC key table (key_table.h)
+// gives the key string.
 #pragma once
 
 #include <cstdint>

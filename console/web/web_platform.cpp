@@ -10,14 +10,26 @@
 #include "console/terminal/cp437.h"
 #include "console/model/keys.h"
 #include "console/terminal/palette.h"
+#include "console/web/browser_keys.h"
 
 // The page side lives in web/suite.js as the global SuitePage; these are the
 // calls into it. Those marked async suspend the program (Asyncify) until the
 // promise they return settles, which hands the tab back to the browser.
 
 // clang-format off
-EM_JS(void, js_start, (const unsigned char* palette), {
-    SuitePage.start(HEAPU8.slice(palette, palette + 48));
+EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize), {
+    // A key event's names go to the console as UTF-8 in `names`, the key's
+    // in its first half and the code's in the second, each ending in a zero.
+    const half = namesSize >> 1;
+    const encoder = new TextEncoder();
+    const put = (text, at) => {
+        HEAPU8[at + encoder.encodeInto(text, HEAPU8.subarray(at, at + half - 1)).written] = 0;
+    };
+    SuitePage.start(HEAPU8.slice(palette, palette + 48), (key, code, flags) => {
+        put(key, names);
+        put(code, names + half);
+        return _suite_key_event(names, names + half, flags);
+    });
 });
 EM_JS(void, js_draw_row, (int row, const unsigned short* glyphs, const unsigned char* attributes), {
     SuitePage.drawRow(row, HEAPU16.subarray(glyphs >> 1, (glyphs >> 1) + 80), HEAPU8.subarray(attributes, attributes + 80));
@@ -45,10 +57,10 @@ namespace console {
 
 namespace {
 
-// How a key arrives from the page: -1 none, 0..255 a one-byte key, 256 + code
-// an extended key, typedCharacter + a Unicode code point a typed character.
+// A key string as it waits in the page's type-ahead queue: 0..255 a one-byte
+// key, extendedBase + code an extended key; suite_key_event makes these and
+// takeKey reads them, the page only keeps them in order.
 constexpr int extendedBase = 256;
-constexpr int typedCharacter = 0x1000;
 
 // The hand-over's outcomes as the page reports them.
 enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUnreachable = 3 };
@@ -61,7 +73,10 @@ WebPlatform::WebPlatform() {
         const Rgb rgb = vgaColour(c);
         palette[c * 3] = rgb.r, palette[c * 3 + 1] = rgb.g, palette[c * 3 + 2] = rgb.b;
     }
-    js_start(palette.data());
+    // Key names are short ("ArrowLeft", "NumpadSubtract", one character);
+    // a longer one is cut, and so no key the console knows.
+    static std::array<char, 128> keyNames;
+    js_start(palette.data(), keyNames.data(), static_cast<int>(keyNames.size()));
 }
 
 Nanos WebPlatform::now() { return static_cast<Nanos>(std::llround(emscripten_get_now() * 1e6)); }
@@ -77,23 +92,15 @@ void WebPlatform::sleepUntil(Nanos deadline) {
 }
 
 bool WebPlatform::takeKey(std::string& key) {
-    for (;;) {
-        const int k = js_take_key();
-        if (k < 0) return false;
-        if (k >= typedCharacter) {
-            // A typed character is its code page 437 code, as on the terminal;
-            // one without a code is no key.
-            const int code = unicodeToCp437(static_cast<char32_t>(k - typedCharacter));
-            if (code < 0) continue;
-            key.assign(1, static_cast<char>(code));
-        } else if (k >= extendedBase) {
-            key = extendedKey(static_cast<std::uint8_t>(k - extendedBase));
-        } else {
-            key.assign(1, static_cast<char>(k));
-        }
-        js_key_taken(static_cast<std::uint8_t>(key[0]), key.size() > 1 ? static_cast<std::uint8_t>(key[1]) : -1);
-        return true;
+    const int k = js_take_key();
+    if (k < 0) return false;
+    if (k >= extendedBase) {
+        key = extendedKey(static_cast<std::uint8_t>(k - extendedBase));
+    } else {
+        key.assign(1, static_cast<char>(k));
     }
+    js_key_taken(static_cast<std::uint8_t>(key[0]), key.size() > 1 ? static_cast<std::uint8_t>(key[1]) : -1);
+    return true;
 }
 
 void WebPlatform::waitForKey(Nanos deadline) {
@@ -158,3 +165,26 @@ void WebPlatform::exitProgram(int status, const Screen& screen) {
 }
 
 }  // namespace console
+
+// The page's key events come here, at the moment they happen: `key` and
+// `code` are the event's names (UTF-8), `flags` its modifiers as
+// console::browserFlag has them. The answer tells the page what to do with
+// the event: keyForBrowser, leave it to the browser; keyBreak, the break
+// key; keyNone, take it from the browser, but it is no key; anything else
+// (0 and up) take it and queue that for takeKey. The page calls it also while
+// the program waits (Asyncify has unwound the program's stack): it never
+// waits itself, which makes that safe. The page calls the export directly,
+// not through ccall, which takes any call made while the program waits for
+// one that went asynchronous.
+extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int flags) {
+    constexpr int keyForBrowser = -1, keyBreak = -2, keyNone = -3;
+    const console::BrowserKey k = console::browserKey(key, code, flags);
+    switch (k.use) {
+    case console::BrowserKey::Use::browser: return keyForBrowser;
+    case console::BrowserKey::Use::breakKey: return keyBreak;
+    case console::BrowserKey::Use::program: break;
+    }
+    if (k.key.empty()) return keyNone;
+    if (k.key.size() > 1) return console::extendedBase + static_cast<std::uint8_t>(k.key[1]);
+    return static_cast<std::uint8_t>(k.key[0]);
+}

@@ -44,10 +44,20 @@ export async function waitForText(page, row, text, timeout = 5000) {
   });
 }
 
-// The CSS colour the console's palette gives colour `n`.
-const vga = [
-  [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0], [170, 170, 170],
-  [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85], [255, 85, 255], [255, 255, 85],
-  [255, 255, 255],
-];
-export const cssColour = (n) => `rgb(${vga[n].join(', ')})`;
+// The CSS colour the console's palette gives colour `n`, after
+// learnPalette: the palette is the one the console hands every page at its
+// start (console/terminal/palette.h, by way of console/web/web_platform.cpp),
+// read from a program's page, so that the tests hold no colour table.
+let palette = null;
+
+export async function learnPalette(browser) {
+  const page = await openPage(browser, 'tablets.html');
+  await page.waitForFunction(() => window.__suite.palette !== null);
+  palette = await page.evaluate(() => window.__suite.palette);
+  await page.context().close();
+}
+
+export function cssColour(n) {
+  if (!palette) throw new Error('cssColour before learnPalette');
+  return palette[n];
+}

@@ -3,11 +3,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { cell, cssColour, launchBrowser, openPage, rowText, waitForText } from './browser.mjs';
+import { cell, cssColour, launchBrowser, learnPalette, openPage, rowText, waitForText } from './browser.mjs';
 
 let browser;
 before(async () => {
   browser = await launchBrowser();
+  await learnPalette(browser);
 });
 after(() => browser.close());
 

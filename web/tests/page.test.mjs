@@ -3,11 +3,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { cssColour, launchBrowser, openPage, waitForText } from './browser.mjs';
+import { cssColour, launchBrowser, learnPalette, openPage, waitForText } from './browser.mjs';
 
 let browser;
 before(async () => {
   browser = await launchBrowser();
+  await learnPalette(browser);
 });
 after(() => browser.close());
 
@@ -63,31 +64,35 @@ test('the grid keeps its shape, fills the window and keeps every cell on its col
   assert.ok(g.width / 700 > 0.9 && Math.abs(g.width / g.height / shapes[0] - 1) < 0.01);
 });
 
-test('blinking text blinks at 1.875 Hz in step, on a steady background', async () => {
+test('blinking text blinks at 1.875 Hz in step with the cursor, on a steady background', async () => {
   const page = await openMenu({ width: 1280, height: 800 });
   const blink = await page.evaluate(async () => {
     const span = [...document.querySelectorAll('#screen .row')[13].children].find((s) => s.textContent.includes('ENTER CHOICE'));
-    const [animation] = span.getAnimations();
+    const characters = span.querySelector('.k');
+    const [animation] = characters.getAnimations();
+    const [cursor] = document.querySelector('#screen .cursor').getAnimations();
     const samples = [];
     const until = performance.now() + 1200;
     while (performance.now() < until) {
-      const style = getComputedStyle(span);
-      samples.push([performance.now(), style.color, style.backgroundColor]);
+      samples.push([performance.now(), getComputedStyle(characters).opacity, getComputedStyle(span).color,
+        getComputedStyle(span).backgroundColor]);
       await new Promise((r) => setTimeout(r, 10));
     }
-    return { duration: animation.effect.getComputedTiming().duration, startTime: animation.startTime, samples };
+    const timing = (a) => ({ duration: a.effect.getComputedTiming().duration, startTime: a.startTime });
+    return { text: timing(animation), cursor: timing(cursor), samples };
   });
-  assert.ok(Math.abs(blink.duration - 1000 / 1.875) < 1);
-  assert.equal(blink.startTime, 0);
-  const shown = cssColour(4);
-  const hidden = 'rgba(0, 0, 0, 0)';
+  assert.ok(Math.abs(blink.text.duration - 1000 / 1.875) < 1);
+  assert.ok(Math.abs(blink.cursor.duration - 1000 / 3.75) < 1);
+  assert.equal(blink.text.startTime, 0);
+  assert.equal(blink.cursor.startTime, 0);
   // Each phase lasts about 267 ms, and the phase follows the page's clock.
   const changes = [];
   for (let i = 1; i < blink.samples.length; ++i) {
-    const [t, color] = blink.samples[i];
-    assert.ok(color === shown || color === hidden, color);
-    assert.equal(blink.samples[i][2], cssColour(0));
-    if (color !== blink.samples[i - 1][1]) changes.push(t);
+    const [t, opacity, color, background] = blink.samples[i];
+    assert.ok(opacity === '1' || opacity === '0', opacity);
+    assert.equal(color, cssColour(4));
+    assert.equal(background, cssColour(0));
+    if (opacity !== blink.samples[i - 1][1]) changes.push(t);
   }
   assert.ok(changes.length >= 3 && changes.length <= 6, `${changes.length} changes`);
   for (let i = 1; i < changes.length; ++i) {

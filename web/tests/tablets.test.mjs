@@ -3,11 +3,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { cell, cssColour, launchBrowser, openPage, rowText, waitForText } from './browser.mjs';
+import { cell, cssColour, launchBrowser, learnPalette, openPage, rowText, waitForText } from './browser.mjs';
 
 let browser;
 before(async () => {
   browser = await launchBrowser();
+  await learnPalette(browser);
 });
 after(() => browser.close());
 
@@ -111,4 +112,22 @@ test('browser keys arrive as the PC key strings; the browser keeps its own', asy
     return parts.map((_, i) => (i === parts.length - 1 ? bytes !== null : false));
   });
   assert.deepEqual(prevented.slice(0, presses.length), presses);
+});
+
+test('keys pressed before the program has started wait for it', async () => {
+  const page = await openPage(browser, 'tablets.html', {
+    beforeLoad: (p) =>
+      p.addInitScript(() => {
+        document.addEventListener('DOMContentLoaded', () => {
+          window.pressedEarly = window.__suite.firstScreenAt === null;
+          for (const [key, code] of [['x', 'KeyX'], ['F5', 'F5'], [' ', 'Space']]) {
+            window.dispatchEvent(new KeyboardEvent('keydown', { key, code }));
+          }
+        });
+      }),
+  });
+  // The space bar leaves the title; x was read there, F5 is the browser's.
+  await waitForText(page, 23, 'ENTER SELECTION');
+  assert.equal(await page.evaluate(() => window.pressedEarly), true);
+  assert.deepEqual(await page.evaluate(() => window.__suite.keys), [[120], [32]]);
 });
