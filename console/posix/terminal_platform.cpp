@@ -164,9 +164,15 @@ struct timespec toTimespec(Nanos n) {
     return ts;
 }
 
-// Where the terminal is run by a multiplexer, its window is the
-// multiplexer's business: no request to grow it.
-bool insideMultiplexer() { return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr; }
+// Where the terminal is run by a multiplexer (tmux sets TMUX, GNU screen
+// STY), its window is the multiplexer's business: no request to grow it.
+bool insideMultiplexer() {
+    for (const char* name : {"TMUX", "STY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
 
 // xterm's window-manipulation request to make the text area rows x columns
 // (CSI 8 ; rows ; columns t). Terminals that do not resize on request ignore
