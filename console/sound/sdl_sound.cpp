@@ -28,6 +28,7 @@ struct SdlFunctions {
     decltype(&SDL_OpenAudioDevice) openAudioDevice;
     decltype(&SDL_CloseAudioDevice) closeAudioDevice;
     decltype(&SDL_PauseAudioDevice) pauseAudioDevice;
+    decltype(&SDL_TLSCleanup) tlsCleanup;  // since SDL 2.0.16; may be missing
 };
 
 namespace {
@@ -52,6 +53,7 @@ const SdlFunctions* loadSdl() {
              get(functions.openAudioDevice, "SDL_OpenAudioDevice") &&
              get(functions.closeAudioDevice, "SDL_CloseAudioDevice") &&
              get(functions.pauseAudioDevice, "SDL_PauseAudioDevice");
+    get(functions.tlsCleanup, "SDL_TLSCleanup");
     return loaded ? &functions : nullptr;
 }
 
@@ -207,6 +209,9 @@ void SdlSound::run() {
     closeDevice();
     if (initialised_) sdl_->quitSubSystem(SDL_INIT_AUDIO);
     initialised_ = false;
+    // SDL keeps per-thread data (its error message) that it frees only on
+    // request; this thread ends here.
+    if (sdl_ && sdl_->tlsCleanup) sdl_->tlsCleanup();
     if (savedStderr_ >= 0) {
         dup2(savedStderr_, STDERR_FILENO);
         ::close(savedStderr_);
