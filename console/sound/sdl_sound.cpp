@@ -87,7 +87,7 @@ void SdlSound::cutCurrent(Nanos now) {
 
 void SdlSound::resync() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (synth_ && !held_) loadSchedule(clock_());
+    if (synth_ && !held_) loadPending_ = true;
 }
 
 void SdlSound::lock() {
@@ -99,7 +99,7 @@ void SdlSound::unlock() {
     std::lock_guard<std::mutex> guard(mutex_);
     held_ = false;
     if (failed_) return;
-    if (synth_) loadSchedule(clock_());
+    if (synth_) loadPending_ = true;
     if (!running_) start();
     wake_.notify_one();
 }
@@ -156,6 +156,9 @@ void SdlSound::callback(void* user, Uint8* stream, int bytes) {
 
 void SdlSound::render(float* out, int frames) {
     std::lock_guard<std::mutex> guard(mutex_);
+    // The first buffer after the opening is the one the schedule's clock is
+    // placed on.
+    if (synth_ && loadPending_) loadSchedule(clock_()), loadPending_ = false;
     if (synth_)
         synth_->render(out, frames);
     else
@@ -181,7 +184,7 @@ void SdlSound::run() {
                 break;
             }
             synth_ = std::make_unique<ToneSynth>(rate_);
-            loadSchedule(clock_());
+            loadPending_ = true;
             silentSince = -1;
             // SDL holds its device lock around the callback, which takes
             // mutex_: no SDL call is made with mutex_ held.

@@ -86,6 +86,7 @@ private:
     // Shared under mutex_.
     ToneQueue schedule_;
     std::unique_ptr<ToneSynth> synth_;  // while the device is open
+    bool loadPending_ = false;          // the next buffer takes the schedule afresh
     bool running_ = false;              // the sound thread has been started
     bool quit_ = false;
     bool held_ = false;

@@ -81,10 +81,12 @@ TEST(DiskAudio, RingWaveformFromWhereTheDeviceOpens) {
         const double heard = static_cast<double>(playerTicksToNanos(ringTicks) - openAt) * rate / 1e9;
         ASSERT_GT(s.size(), static_cast<std::size_t>(heard + 320 * samplesPerPlayerTick));
 
-        // Sound begins with the device, whatever part of the ring that is.
+        // Sound begins with the device's first buffer, whatever part of the
+        // ring that is (a buffer of silence may come first, written while the
+        // device starts).
         std::size_t first = 0;
         while (first < s.size() && std::fabs(s[first]) < 1e-4) ++first;
-        ASSERT_LT(first, 100u);
+        ASSERT_LT(first, 1100u);
 
         // Split the sound where the period length changes between the tones.
         const std::size_t soundEnd = first + static_cast<std::size_t>(std::lround(heard)) + rate / 50;
