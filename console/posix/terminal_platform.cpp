@@ -99,9 +99,11 @@ bool enterRawMode() {
 bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
 void onFatal(int signal) {
+    const int saved = errno;
     restoreTerminal();
     ::signal(signal, SIG_DFL);
-    raise(signal);
+    raise(signal);  // taken with the default action as the handler returns
+    errno = saved;
 }
 
 void install(int signal, void (*handler)(int), int flags = SA_RESTART) {

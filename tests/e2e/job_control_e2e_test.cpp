@@ -90,16 +90,28 @@ long ticksOverHalfASecond(pid_t pid, TerminalSession& term) {
     return cpuTicks(pid) - before;
 }
 
-TEST(JobControl, StopBackgroundAndForegroundThroughAShell) {
+// bash in a pseudo-terminal, as in a user's terminal window.
+class JobControl : public ::testing::Test {
+protected:
     TempDirectory dir;
-    TerminalSession term("/bin/bash", dir.path(), {"--norc", "--noprofile", "-i"}, 80, 25,
-                         {"PS1=$ ", "HISTFILE=/dev/null", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(term.waitForText(1, "$"));
-    term.send(std::string(HOROSCOPE_PATH) + "\r");
+    TerminalSession term{"/bin/bash", dir.path(), {"--norc", "--noprofile", "-i"}, 80, 25,
+                         {"PS1=$ ", "HISTFILE=/dev/null", "SDL_AUDIODRIVER=dummy"}};
+
+    // Runs horoscope from the shell with `suffix` after the command; its pid.
+    pid_t runHoroscope(const std::string& suffix = "") {
+        EXPECT_TRUE(term.waitForText(1, "$"));
+        term.send(std::string(HOROSCOPE_PATH) + suffix + "\r");
+        pid_t pid = -1;
+        term.waitFor([&] { return (pid = childNamed(term.pid(), "horoscope")) > 0; });
+        return pid;
+    }
+};
+
+TEST_F(JobControl, StopBackgroundAndForegroundThroughAShell) {
+    const pid_t pid = runHoroscope();
+    ASSERT_GT(pid, 0);
     ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
     term.settle(100ms);
-    const pid_t pid = childNamed(term.pid(), "horoscope");
-    ASSERT_GT(pid, 0);
     const std::vector<Cell> menu = snapshot(term);
 
     // Stopped from outside: stopped for real, the terminal given back, and
@@ -134,6 +146,23 @@ TEST(JobControl, StopBackgroundAndForegroundThroughAShell) {
     ASSERT_TRUE(term.waitFor([&] { return sameScreen(snapshot(term), menu); })) << term.row(14);
     EXPECT_NE(state(pid), 'T');
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU after continuing";
+    term.send("7");
+    EXPECT_TRUE(term.waitFor([&] { return term.cell(14, 50).text == "7"; }));
+    kill(pid, SIGTERM);
+}
+
+TEST_F(JobControl, StartedInTheBackgroundWaitsForTheForeground) {
+    const pid_t pid = runHoroscope(" &");
+    ASSERT_GT(pid, 0);
+    // It takes the terminal only once in the foreground: until then the
+    // system keeps it stopped, and the shell goes on.
+    ASSERT_TRUE(waitUntil([&] { return state(pid) == 'T'; }, term)) << "state " << state(pid);
+    EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU in the background";
+    term.send("echo meanwhile-$((3*3))\r");
+    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "meanwhile-9"); }));
+    EXPECT_EQ(term.output().find("ENTER CHOICE"), std::string::npos) << "drew in the background";
+    term.send("fg\r");
+    ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
     term.send("7");
     EXPECT_TRUE(term.waitFor([&] { return term.cell(14, 50).text == "7"; }));
     kill(pid, SIGTERM);
