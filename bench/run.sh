@@ -14,6 +14,8 @@ figures=$(mktemp)
   echo
   build/bench/timing_bench 20
   echo
+  build/bench/phone_line_bench 10
+  echo
   build/bench/idle_count_bench
 } | tee "$figures"
 {
@@ -34,6 +36,9 @@ page with one command:
 - `timing_bench`: the measured length of `delaySeconds(2)` and
   `delaySeconds(8)` against their tick windows over 20 runs, and the tone
   schedule over a 200-tone ring.
+- `phone_line_bench`: when mindcards' phone line reaches the terminal after
+  its 2-second wait, over 10 runs with SDL's default drivers (no audio device
+  here, so PulseAudio's client tries to connect) and with its dummy driver.
 - `idle_count_bench`: the idle count between the ring's bursts.
 - `idle_bench`: the idle cost of the waiting horoscope menu alone.
 

@@ -38,6 +38,7 @@ struct termios originalModes;
 volatile sig_atomic_t rawActive = 0;
 volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t resizeFlag = 0;
+volatile sig_atomic_t continuedFlag = 0;
 int wakeRead = -1, wakeWrite = -1;
 
 // The row the shell continues on: below the 25 rows where the terminal is
@@ -71,7 +72,8 @@ void onResize(int) {
     wake();
 }
 
-void enterRawMode() {
+// Puts the terminal in the console's modes; false when the terminal refused.
+bool enterRawMode() {
     struct termios raw = originalModes;
     raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | IXOFF | INLCR | IGNCR);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -89,26 +91,18 @@ void enterRawMode() {
     raw.c_cc[VQUIT] = 0x1C;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
     rawActive = 1;
+    return true;
 }
+
+bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
 void onFatal(int signal) {
-    restoreTerminal();
-    ::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-void onStop(int) {
     const int saved = errno;
     restoreTerminal();
-    ::signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    // Continued: take the terminal back and draw everything again.
-    ::signal(SIGTSTP, onStop);
-    enterRawMode();
-    resizeFlag = 1;
-    wake();
+    ::signal(signal, SIG_DFL);
+    raise(signal);  // taken with the default action as the handler returns
     errno = saved;
 }
 
@@ -118,6 +112,39 @@ void install(int signal, void (*handler)(int), int flags = SA_RESTART) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
     sigaction(signal, &action, nullptr);
+}
+
+// Job control. A stop (SIGTSTP from outside: the suspend key itself is off)
+// gives the terminal back as the shell expects it, then stops the process for
+// real: the signal's default action, taken with the signal unblocked. The
+// handler goes on once the process is continued; SIGCONT's own handler has
+// taken the terminal back by then where the process is in the foreground.
+void onStop(int) {
+    const int saved = errno;
+    // In the background the terminal is the shell's: nothing is written.
+    if (inForeground()) restoreTerminal();
+    rawActive = 0;
+    install(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // pending while this handler blocks it
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
+    install(SIGTSTP, onStop);
+    errno = saved;
+}
+
+// Continued: in the foreground the terminal is taken back at once, and the
+// program's thread draws the whole screen again. Continued in the background
+// (the shell's `bg`), the program's thread asks for the terminal when it next
+// needs it, and the system stops the process again (SIGTTOU) until it is
+// brought to the foreground.
+void onContinue(int) {
+    const int saved = errno;
+    if (!rawActive && inForeground()) enterRawMode();
+    continuedFlag = 1;
+    wake();
+    errno = saved;
 }
 
 bool wantsTrueColour() {
@@ -139,6 +166,23 @@ struct timespec toTimespec(Nanos n) {
     return ts;
 }
 
+// Where the terminal is run by a multiplexer (tmux sets TMUX, GNU screen
+// STY), its window is the multiplexer's business: no request to grow it.
+bool insideMultiplexer() {
+    for (const char* name : {"TMUX", "STY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+// xterm's window-manipulation request to make the text area rows x columns
+// (CSI 8 ; rows ; columns t). Terminals that do not resize on request ignore
+// it.
+std::string growWindowRequest(int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
 void drainWakePipe() {
     char buffer[64];
     while (::read(wakeRead, buffer, sizeof buffer) > 0) {
@@ -147,7 +191,8 @@ void drainWakePipe() {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform() : renderer_(wantsTrueColour() ? ColourMode::trueColour : ColourMode::standard16) {
+TerminalPlatform::TerminalPlatform()
+    : renderer_(wantsTrueColour() ? ColourMode::trueColour : ColourMode::standard16), sound_(monotonicNanos) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
         std::exit(1);
@@ -165,6 +210,7 @@ TerminalPlatform::TerminalPlatform() : renderer_(wantsTrueColour() ? ColourMode:
     install(SIGINT, onBreak);
     install(SIGWINCH, onResize);
     install(SIGTSTP, onStop);
+    install(SIGCONT, onContinue);
     for (int s : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(s, onFatal, SA_RESETHAND);
     ::signal(SIGPIPE, SIG_IGN);
     std::atexit(restoreTerminal);
@@ -199,8 +245,26 @@ void TerminalPlatform::write(const std::string& bytes) {
     }
 }
 
-void TerminalPlatform::handleSignals() {
-    if (!resizeFlag) return;
+bool TerminalPlatform::haveTerminal() {
+    if (rawActive) return true;
+    // Given back at a stop. In the foreground this takes it again; in the
+    // background the system stops the process (SIGTTOU) until the shell
+    // brings it to the foreground, and the call then goes through.
+    if (enterRawMode()) return true;
+    if (errno == EIO) terminalGone();  // the shell is gone: nobody can bring us back
+    return false;
+}
+
+bool TerminalPlatform::handleSignals() {
+    if (!haveTerminal()) return false;
+    if (continuedFlag) {
+        // Back from a stop: the sound goes on where the schedule is now, and
+        // the whole screen is drawn again (the size may have changed too).
+        continuedFlag = 0;
+        sound_.resync();
+        resizeFlag = 1;
+    }
+    if (!resizeFlag) return false;
     resizeFlag = 0;
     struct winsize size {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
@@ -214,10 +278,20 @@ void TerminalPlatform::handleSignals() {
     renderer_.setTerminalSize(known ? columns_ : 0, known ? rows_ : 0);
     renderer_.invalidate();
     tooSmall_ = false;
-    if (havePresented_) redraw();
+    // Once, at start-up: a window smaller than the screen is asked to grow
+    // (never to shrink). Its answer, if any, is a resize like the user's.
+    if (!growAsked_) {
+        growAsked_ = true;
+        if (known && (columns_ < screenColumns || rows_ < screenRows) && !insideMultiplexer())
+            write(growWindowRequest(std::max(rows_, screenRows), std::max(columns_, screenColumns)));
+    }
+    if (!havePresented_) return false;
+    redraw();
+    return true;
 }
 
 void TerminalPlatform::redraw() {
+    if (!rawActive) return;  // the terminal is the shell's until we are continued
     out_.clear();
     if (columns_ < screenColumns || rows_ < screenRows) {
         if (!tooSmall_) {
@@ -238,10 +312,11 @@ void TerminalPlatform::redraw() {
 void TerminalPlatform::present(const Screen& screen) {
     last_ = screen;
     havePresented_ = true;
-    resizeFlag ? handleSignals() : redraw();
+    if (!handleSignals()) redraw();
 }
 
 bool TerminalPlatform::readOneByte() {
+    if (!rawActive) return false;  // what is typed now is the shell's
     struct pollfd p{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&p, 1, 0);
     if (ready <= 0) return false;
@@ -280,11 +355,11 @@ void TerminalPlatform::waitForKey(Nanos deadline) {
     if (decodedNext_ < decoded_.size()) return;
     Nanos until = deadline;
     if (decoder_.pending()) until = std::min(until, pendingSince_ + escapeTimeout);
-    sound_.closeWhenIdle();
-    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    // Without the terminal (continued in the background) only a signal wakes.
+    struct pollfd fds[2] = {{wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const struct timespec timeout = toTimespec(until - now());
-    ppoll(fds, 2, &timeout, nullptr);
-    if (fds[1].revents & POLLIN) drainWakePipe();
+    ppoll(fds, rawActive ? 2 : 1, &timeout, nullptr);
+    if (fds[0].revents & POLLIN) drainWakePipe();
     handleSignals();
 }
 
@@ -298,11 +373,7 @@ void TerminalPlatform::sleepUntil(Nanos deadline) {
         const Nanos left = deadline - now();
         if (left <= exactPart) break;
         struct pollfd p{wakeRead, POLLIN, 0};
-        Nanos slice = left - left / 100 - exactPart / 2;
-        // While sound runs, look again soon to close it after the last tone.
-        sound_.closeWhenIdle();
-        if (sound_.active()) slice = std::min<Nanos>(slice, 100'000'000);
-        const struct timespec timeout = toTimespec(slice);
+        const struct timespec timeout = toTimespec(left - left / 100 - exactPart / 2);
         if (ppoll(&p, 1, &timeout, nullptr) > 0) drainWakePipe();
         handleSignals();
     }
@@ -339,6 +410,7 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
     tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
     rawActive = 0;
     ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGCONT, SIG_DFL);
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
     execve(name.c_str(), argv, environ);
     int error = errno;
@@ -349,6 +421,7 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
         if (slash != std::string::npos && slash > 0 && stat(name.substr(0, slash).c_str(), &st) != 0) error = ENOTDIR;
     }
     ::signal(SIGPIPE, SIG_IGN);
+    install(SIGCONT, onContinue);
     enterRawMode();
     return error;
 }

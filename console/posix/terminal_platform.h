@@ -19,6 +19,21 @@
 // - When the program ends, the cursor goes to the start of the row below the
 //   25 rows (the last row on a terminal of exactly 25), so the shell goes on
 //   without scrolling the last screen away.
+// - Job control: stopped from outside (SIGTSTP: `kill -TSTP`, a shell's or a
+//   debugger's suspend), the program gives the terminal back as on exit
+//   (modes, cursor, colours) and stops for real. Continued in the foreground,
+//   it takes the terminal back and draws the whole screen again; continued in
+//   the background, it neither reads nor writes, and the first time it needs
+//   the terminal the system stops it again (SIGTTOU) until it is brought to
+//   the foreground. Sound goes on where the tone schedule then is.
+// - A window smaller than 80x25: outside a multiplexer (no TMUX, no STY), the
+//   terminal is asked once, at start-up, to grow to at least 80x25 (xterm's
+//   window-manipulation request; never to shrink, and never again after the
+//   user resizes). Where it does not grow, a notice asks the user to enlarge
+//   it, and the screen comes back as soon as the window is large enough.
+// - Sound never holds the screen back: the audio device is opened by a thread
+//   of its own (console/sound/sdl_sound.h), so what the program has drawn is
+//   on the terminal as soon as it waits.
 #pragma once
 
 #include <string>
@@ -45,13 +60,16 @@ public:
     void discardKeys() override;
     bool takeBreak() override;
     void present(const Screen& screen) override;
-    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override { sound_.tone(divisor, playerTicks); }
-    void soundCutCurrent() override { sound_.cutCurrent(); }
+    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override { sound_.tone(divisor, playerTicks, now()); }
+    void soundCutCurrent() override { sound_.cutCurrent(now()); }
     int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 
 private:
-    void handleSignals();
+    // Acts on what the signal handlers noted; true when it drew the screen.
+    bool handleSignals();
+    // True while the terminal is ours (not given back at a stop).
+    bool haveTerminal();
     void redraw();
     void write(const std::string& bytes);
     [[noreturn]] void terminalGone();
@@ -66,6 +84,7 @@ private:
     Screen last_;
     bool havePresented_ = false;
     bool tooSmall_ = false;
+    bool growAsked_ = false;
     int columns_ = 0, rows_ = 0;
     std::string out_;
 };

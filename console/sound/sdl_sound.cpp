@@ -3,15 +3,21 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <system_error>
 
+#include "console/model/timing.h"
 #include "console/sound/tone_synth.h"
 
 namespace console {
 
-// SDL is loaded with dlopen at the first tone, not linked: it brings some
+// SDL is loaded with dlopen by the sound thread, not linked: it brings some
 // fifty libraries with it, and a program that never sounds (or sounds only
 // later) should not pay for loading them at start.
 struct SdlFunctions {
@@ -21,9 +27,8 @@ struct SdlFunctions {
     decltype(&SDL_QuitSubSystem) quitSubSystem;
     decltype(&SDL_OpenAudioDevice) openAudioDevice;
     decltype(&SDL_CloseAudioDevice) closeAudioDevice;
-    decltype(&SDL_LockAudioDevice) lockAudioDevice;
-    decltype(&SDL_UnlockAudioDevice) unlockAudioDevice;
     decltype(&SDL_PauseAudioDevice) pauseAudioDevice;
+    decltype(&SDL_TLSCleanup) tlsCleanup;  // since SDL 2.0.16; may be missing
 };
 
 namespace {
@@ -47,43 +52,192 @@ const SdlFunctions* loadSdl() {
              get(functions.initSubSystem, "SDL_InitSubSystem") && get(functions.quitSubSystem, "SDL_QuitSubSystem") &&
              get(functions.openAudioDevice, "SDL_OpenAudioDevice") &&
              get(functions.closeAudioDevice, "SDL_CloseAudioDevice") &&
-             get(functions.lockAudioDevice, "SDL_LockAudioDevice") &&
-             get(functions.unlockAudioDevice, "SDL_UnlockAudioDevice") &&
              get(functions.pauseAudioDevice, "SDL_PauseAudioDevice");
+    get(functions.tlsCleanup, "SDL_TLSCleanup");
     return loaded ? &functions : nullptr;
-}
-
-void renderCallback(void* user, Uint8* stream, int bytes) {
-    static_cast<ToneSynth*>(user)->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
 
+// How long the device stays open after the sound has ended, so tones a moment
+// apart do not each pay for an opening.
+constexpr Nanos linger = 500'000'000;
+
 }  // namespace
 
-SdlSound::SdlSound() = default;
+SdlSound::SdlSound(Clock clock) : clock_(std::move(clock)) {}
 SdlSound::~SdlSound() { close(); }
 
-bool SdlSound::open() {
-    if (device_ != 0) return true;
-    if (failed_) return false;
+void SdlSound::tone(std::uint32_t divisor, std::uint32_t playerTicks, Nanos now) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (failed_) return;
+    schedule_.append(divisor, playerTicks, now);
+    if (synth_ && !held_) synth_->push(divisor, playerTicks);
+    if (held_) return;
+    if (!running_) start();
+    wake_.notify_one();
+}
+
+void SdlSound::cutCurrent(Nanos now) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (failed_) return;
+    schedule_.cutCurrent(now);
+    if (synth_ && !held_) synth_->cutCurrent();
+}
+
+void SdlSound::resync() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (synth_ && !held_) loadPending_ = true;
+}
+
+void SdlSound::lock() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    held_ = true;
+}
+
+void SdlSound::unlock() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    held_ = false;
+    if (failed_) return;
+    if (synth_) loadPending_ = true;
+    if (!running_) start();
+    wake_.notify_one();
+}
+
+void SdlSound::close() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> guard(mutex_);
+    running_ = false, quit_ = false, held_ = false;
+    schedule_ = ToneQueue{};
+}
+
+// Under mutex_.
+void SdlSound::start() {
+    // The sound thread and every thread started from it take no signals.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    try {
+        thread_ = std::thread([this] { run(); });
+        running_ = true;
+    } catch (const std::system_error&) {
+        failed_ = true;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Under mutex_: the synthesiser takes the schedule from `at` on.
+void SdlSound::loadSchedule(Nanos at) {
+    schedule_.advance(at);
+    synth_->clear();
+    const auto& tones = schedule_.tones();
+    if (tones.empty()) return;
+    Nanos end = tones.front().start;
+    for (const ToneQueue::Tone& tone : tones) {
+        if (tone.start > end) {
+            // A pause in the schedule stays a pause: a tone far above hearing.
+            const double ticks = static_cast<double>(tone.start - end) * tickRate65536 / 2048e9;
+            if (ticks >= 0.5) synth_->push(1, static_cast<std::uint32_t>(std::lround(ticks)));
+        }
+        synth_->push(tone.divisor, tone.playerTicks);
+        end = tone.end;
+    }
+    synth_->startChainAt(std::llround(static_cast<double>(at - tones.front().start) * rate_ / 1e9));
+}
+
+void SdlSound::callback(void* user, Uint8* stream, int bytes) {
+    static_cast<SdlSound*>(user)->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+}
+
+void SdlSound::render(float* out, int frames) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    // The first buffer after the opening is the one the schedule's clock is
+    // placed on.
+    if (synth_ && loadPending_) loadSchedule(clock_()), loadPending_ = false;
+    if (synth_)
+        synth_->render(out, frames);
+    else
+        std::fill(out, out + frames, 0.0f);
+}
+
+// The sound thread: opens the device when there is something to sound,
+// closes it once the sound has been over for a while.
+void SdlSound::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Nanos silentSince = -1;
+    while (!quit_) {
+        if (!synth_) {
+            if (held_ || schedule_.idle(clock_())) {
+                wake_.wait(lock);
+                continue;
+            }
+            lock.unlock();
+            const bool opened = openDevice();
+            lock.lock();
+            if (!opened) {
+                failed_ = true;
+                break;
+            }
+            synth_ = std::make_unique<ToneSynth>(rate_);
+            loadPending_ = true;
+            silentSince = -1;
+            // SDL holds its device lock around the callback, which takes
+            // mutex_: no SDL call is made with mutex_ held.
+            lock.unlock();
+            sdl_->pauseAudioDevice(device_, 0);
+            lock.lock();
+            continue;
+        }
+        wake_.wait_for(lock, std::chrono::milliseconds(100));
+        if (quit_) break;
+        const Nanos now = clock_();
+        if (!synth_->silent() || !schedule_.idle(now)) {
+            silentSince = -1;
+        } else if (silentSince < 0) {
+            silentSince = now;
+        } else if (now - silentSince >= linger) {
+            synth_.reset();
+            lock.unlock();
+            closeDevice();
+            lock.lock();
+        }
+    }
+    synth_.reset();
+    lock.unlock();
+    closeDevice();
+    if (initialised_) sdl_->quitSubSystem(SDL_INIT_AUDIO);
+    initialised_ = false;
+    // SDL keeps per-thread data (its error message) that it frees only on
+    // request; this thread ends here.
+    if (sdl_ && sdl_->tlsCleanup) sdl_->tlsCleanup();
+    if (savedStderr_ >= 0) {
+        dup2(savedStderr_, STDERR_FILENO);
+        ::close(savedStderr_);
+        savedStderr_ = -1;
+    }
+}
+
+// The sound thread's: loads SDL and opens the device, paused.
+bool SdlSound::openDevice() {
     if (!initialised_) {
         // The audio libraries may write to stderr (ALSA does when it finds
         // no device); the terminal is the program's screen, so stderr goes to
         // /dev/null while sound is in use and comes back when it is closed.
-        savedStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (devNull >= 0) dup2(devNull, STDERR_FILENO), ::close(devNull);
+        if (savedStderr_ < 0) {
+            savedStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+            const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (devNull >= 0) dup2(devNull, STDERR_FILENO), ::close(devNull);
+        }
         sdl_ = loadSdl();
-        if (sdl_) {
-            sdl_->logSetOutputFunction(quietLog, nullptr);
-            sdl_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        }
-        if (!sdl_ || sdl_->initSubSystem(SDL_INIT_AUDIO) != 0) {
-            failed_ = true;
-            close();
-            return false;
-        }
+        if (!sdl_) return false;
+        sdl_->logSetOutputFunction(quietLog, nullptr);
+        sdl_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl_->initSubSystem(SDL_INIT_AUDIO) != 0) return false;
         initialised_ = true;
     }
     SDL_AudioSpec want{}, have{};
@@ -91,65 +245,16 @@ bool SdlSound::open() {
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = 512;
-    want.callback = renderCallback;
-    synth_ = std::make_unique<ToneSynth>(want.freq);
-    want.userdata = synth_.get();
+    want.callback = callback;
+    want.userdata = this;
     device_ = sdl_->openAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
-        failed_ = true;
-        close();
-        return false;
-    }
-    if (have.freq != want.freq) *synth_ = ToneSynth(have.freq);  // not started yet
-    sdl_->pauseAudioDevice(device_, 0);
-    return true;
+    rate_ = have.freq;
+    return device_ != 0;
 }
 
 void SdlSound::closeDevice() {
     if (device_ != 0) sdl_->closeAudioDevice(device_);
     device_ = 0;
-    synth_.reset();
-}
-
-void SdlSound::closeWhenIdle() {
-    if (device_ == 0) return;
-    sdl_->lockAudioDevice(device_);
-    const bool silent = synth_->silent();
-    sdl_->unlockAudioDevice(device_);
-    if (silent) closeDevice();
-}
-
-void SdlSound::tone(std::uint32_t divisor, std::uint32_t playerTicks) {
-    if (!open()) return;
-    sdl_->lockAudioDevice(device_);
-    synth_->push(divisor, playerTicks);
-    sdl_->unlockAudioDevice(device_);
-}
-
-void SdlSound::cutCurrent() {
-    if (device_ == 0) return;
-    sdl_->lockAudioDevice(device_);
-    synth_->cutCurrent();
-    sdl_->unlockAudioDevice(device_);
-}
-
-void SdlSound::lock() {
-    if (open()) sdl_->lockAudioDevice(device_);
-}
-
-void SdlSound::unlock() {
-    if (device_ != 0) sdl_->unlockAudioDevice(device_);
-}
-
-void SdlSound::close() {
-    closeDevice();
-    if (initialised_) sdl_->quitSubSystem(SDL_INIT_AUDIO);
-    initialised_ = false;
-    if (savedStderr_ >= 0) {
-        dup2(savedStderr_, STDERR_FILENO);
-        ::close(savedStderr_);
-        savedStderr_ = -1;
-    }
 }
 
 }  // namespace console

@@ -34,6 +34,7 @@ void ToneSynth::cutCurrent() {
 
 void ToneSynth::clear() {
     tones_.clear();
+    chainStart_ = 0;
     current_ = false;
     chainOpen_ = false;
 }
@@ -44,7 +45,8 @@ bool ToneSynth::startNext() {
     tones_.pop_front();
     if (!chainOpen_) {
         // After a pause the chain starts afresh at this sample.
-        sample_ = 0, chainTicks_ = 0, chainOpen_ = true;
+        sample_ = chainStart_, chainTicks_ = 0, chainOpen_ = true;
+        chainStart_ = 0;
     }
     chainTicks_ += tone.playerTicks;
     // Tone ends are placed from the chain's total length, so rounding never
@@ -66,7 +68,7 @@ void ToneSynth::render(float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (current_ && sample_ >= endSample_) current_ = false;
         if (!current_ && !startNext()) chainOpen_ = false;
-        const double target = current_ && audible_ ? 1.0 : 0.0;
+        const double target = current_ && audible_ && sample_ >= 0 ? 1.0 : 0.0;
         gain_ = gain_ < target ? std::min(target, gain_ + ramp) : std::max(target, gain_ - ramp);
         float value = 0.0f;
         if (gain_ > 0.0) {

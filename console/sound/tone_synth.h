@@ -17,6 +17,11 @@ public:
     void push(std::uint32_t divisor, std::uint32_t playerTicks);
     void cutCurrent();
     void clear();
+    // Places the next chain of tones on the output: it begins `samples` into
+    // its first tone (the part before is not heard), or, when negative, after
+    // that many samples of silence. Where the output starts late, the tones
+    // keep their places on the schedule instead of being shifted.
+    void startChainAt(std::int64_t samples) { chainStart_ = samples; }
     bool idle() const { return !current_ && tones_.empty(); }
     // Idle and faded out: rendering would give nothing but zeros.
     bool silent() const { return idle() && gain_ == 0.0; }
@@ -40,6 +45,7 @@ private:
     double lastAudible_ = 440;  // what a fade-out keeps playing
     bool audible_ = false;
     std::int64_t sample_ = 0;      // samples since the chain of tones began
+    std::int64_t chainStart_ = 0;  // where the next chain begins
     std::int64_t endSample_ = 0;   // where the current tone ends
     std::int64_t chainTicks_ = 0;  // player ticks of the chain so far
     double phase_ = 0;

@@ -40,5 +40,25 @@ TEST(ToneSynth, CutMovesToTheNextTone) {
     EXPECT_TRUE(synth.idle());
 }
 
+// A chain placed on the output: skipped into (the output started late) or
+// after a lead of silence; the tone keeps its place either way.
+TEST(ToneSynth, ChainStartsWhereItIsPlaced) {
+    const int toneLength = static_cast<int>(std::lround(100 * 2048.0 * 48000 / 1193182));
+    for (const int start : {0, 1000, -1000, toneLength - 500}) {
+        ToneSynth synth(48000);
+        synth.push(2209, 100);
+        synth.push(36, 100);  // silence after it
+        synth.startChainAt(start);
+        std::vector<float> out(3 * toneLength);
+        synth.render(out.data(), static_cast<int>(out.size()));
+        int first = -1, last = -1;
+        for (int i = 0; i < static_cast<int>(out.size()); ++i)
+            if (std::fabs(out[i]) > 1e-4) last = i, first = first < 0 ? i : first;
+        const int wantFirst = std::max(0, -start), wantEnd = toneLength - start;
+        EXPECT_NEAR(first, wantFirst, 2) << "start " << start;
+        EXPECT_NEAR(last, wantEnd + 96, 3) << "start " << start;  // the end plus the 2 ms fade-out
+    }
+}
+
 }  // namespace
 }  // namespace console

@@ -1,7 +1,11 @@
 // Real sound through SDL's disk audio driver, which writes what the device
 // would play to a file (and, with no delay, far faster than real time): the
 // recorded waveform of a short ring is checked for frequency, length, gaps
-// and the silent ultrasonic tail.
+// and the silent ultrasonic tail. The sound's clock is held still at the
+// moment the device opens, so where that is after the ring has begun the
+// recording shows what a late opening leaves of it: the tones that fell due
+// before are missing, the one sounding is heard from where the schedule has
+// reached, and nothing after it moves.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/model/timing.h"
 #include "console/sound/sdl_sound.h"
 
 namespace console {
@@ -18,16 +23,19 @@ namespace {
 
 constexpr int rate = 48000;
 constexpr double samplesPerPlayerTick = 2048.0 * rate / 1193180.0;
+constexpr int ringTicks = 4 * 35;  // four pairs of 19 + 16 ticks
 
-std::vector<float> recordRing(const std::string& file) {
+// The ring queued at time 0, the device opening at `openAt` on the sound's
+// clock.
+std::vector<float> recordRing(const std::string& file, Nanos openAt) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     {
-        SdlSound sound;
+        SdlSound sound([openAt] { return openAt; });
         sound.lock();
-        for (int i = 0; i < 4; ++i) sound.tone(2209, 19), sound.tone(1835, 16);
-        sound.tone(36, 320);
+        for (int i = 0; i < 4; ++i) sound.tone(2209, 19, 0), sound.tone(1835, 16, 0);
+        sound.tone(36, 320, 0);
         sound.unlock();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sound.close();
@@ -48,51 +56,75 @@ std::vector<double> risingCrossings(const std::vector<float>& s, std::size_t fro
     return out;
 }
 
-TEST(DiskAudio, RingWaveform) {
-    const std::string file = "/tmp/suite-disk-audio-" + std::to_string(getpid()) + ".raw";
-    const std::vector<float> s = recordRing(file);
+TEST(DiskAudio, RingWaveformFromWhereTheDeviceOpens) {
     const double toneHz[2] = {1193182.0 / 2209, 1193182.0 / 1835};
     const int toneTicks[2] = {19, 16};
-    ASSERT_GT(s.size(), static_cast<std::size_t>(std::lround((4 * 35 + 320) * samplesPerPlayerTick)));
+    // On time; inside the second tone (the first is over at 32.6 ms); inside
+    // the fifth.
+    for (const Nanos openAt : {Nanos{0}, Nanos{45'000'000}, Nanos{135'000'000}}) {
+        SCOPED_TRACE("device opens at " + std::to_string(openAt / 1'000'000) + " ms");
+        const std::string file = "/tmp/suite-disk-audio-" + std::to_string(getpid()) + ".raw";
+        const std::vector<float> s = recordRing(file, openAt);
+        // What the schedule leaves to hear: the tones not over at openAt, the
+        // first of them from openAt on.
+        struct Part {
+            int tone;
+            double length;  // samples
+        };
+        std::vector<Part> parts;
+        Nanos start = 0;
+        for (int k = 0; k < 8; ++k) {
+            const Nanos end = start + playerTicksToNanos(toneTicks[k % 2]);
+            if (end > openAt) parts.push_back({k % 2, static_cast<double>(end - std::max(start, openAt)) * rate / 1e9});
+            start = end;
+        }
+        const double heard = static_cast<double>(playerTicksToNanos(ringTicks) - openAt) * rate / 1e9;
+        ASSERT_GT(s.size(), static_cast<std::size_t>(heard + 320 * samplesPerPlayerTick));
 
-    // Where sound begins: the first tone starts with the device.
-    std::size_t first = 0;
-    while (first < s.size() && std::fabs(s[first]) < 1e-4) ++first;
-    ASSERT_LT(first, static_cast<std::size_t>(rate / 10));
+        // Sound begins with the device's first buffer, whatever part of the
+        // ring that is (a buffer of silence may come first, written while the
+        // device starts).
+        std::size_t first = 0;
+        while (first < s.size() && std::fabs(s[first]) < 1e-4) ++first;
+        ASSERT_LT(first, 1100u);
 
-    // Split the sound where the period length changes between the tones.
-    const std::size_t soundEnd = first + static_cast<std::size_t>(std::lround(4 * 35 * samplesPerPlayerTick)) + rate / 50;
-    const std::vector<double> x = risingCrossings(s, first, soundEnd);
-    ASSERT_GT(x.size(), 60u);
-    std::vector<double> boundaries{static_cast<double>(first)};
-    for (std::size_t i = 2; i < x.size(); ++i) {
-        const bool wasLow = (x[i - 1] - x[i - 2]) > rate / 595.0;
-        const bool isLow = (x[i] - x[i - 1]) > rate / 595.0;
-        if (wasLow != isLow) boundaries.push_back(x[i - 1]);
+        // Split the sound where the period length changes between the tones.
+        const std::size_t soundEnd = first + static_cast<std::size_t>(std::lround(heard)) + rate / 50;
+        const std::vector<double> x = risingCrossings(s, first, soundEnd);
+        ASSERT_GT(x.size(), 10u);
+        std::vector<double> boundaries{static_cast<double>(first)};
+        for (std::size_t i = 2; i < x.size(); ++i) {
+            const bool wasLow = (x[i - 1] - x[i - 2]) > rate / 595.0;
+            const bool isLow = (x[i] - x[i - 1]) > rate / 595.0;
+            if (wasLow != isLow) boundaries.push_back(x[i - 1]);
+        }
+        ASSERT_EQ(boundaries.size(), parts.size()) << "tones heard";
+        boundaries.push_back(boundaries.back() + parts.back().length);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const double got = boundaries[k + 1] - boundaries[k];
+            // Within one audio buffer, and the first one a fade-in short.
+            EXPECT_NEAR(got, parts[k].length, 512) << "part " << k;
+            const auto c = risingCrossings(s, static_cast<std::size_t>(boundaries[k] + 150),
+                                           static_cast<std::size_t>(boundaries[k + 1] - 60));
+            ASSERT_GE(c.size(), 5u);
+            const double hz = static_cast<double>(c.size() - 1) * rate / (c.back() - c.front());
+            EXPECT_NEAR(hz, toneHz[parts[k].tone], 1.0) << "part " << k;
+        }
+        // Nothing moved: the ring ends where the schedule ends it, measured
+        // from the opening (a shifted ring would sound for its full length).
+        const double lastEnd = static_cast<double>(first) + heard;
+        EXPECT_NEAR(boundaries[parts.size() - 1] + parts.back().length, lastEnd, 200);
+        // No gaps: sound right up to the end of the last tone.
+        int quietRun = 0;
+        for (auto i = first + 100; i < static_cast<std::size_t>(lastEnd) - 100; ++i) {
+            quietRun = std::fabs(s[i]) < 1e-3 ? quietRun + 1 : 0;
+            ASSERT_LT(quietRun, 8) << "gap at sample " << i;
+        }
+        // The ultrasonic tail is silence (after the 2 ms fade-out).
+        const auto tailEnd = static_cast<std::size_t>(lastEnd + 320 * samplesPerPlayerTick);
+        for (auto i = static_cast<std::size_t>(lastEnd) + rate / 400; i < tailEnd && i < s.size(); ++i)
+            ASSERT_LT(std::fabs(s[i]), 1e-6) << i;
     }
-    ASSERT_EQ(boundaries.size(), 8u) << "expected 8 tones";
-    boundaries.push_back(boundaries.back() + toneTicks[1] * samplesPerPlayerTick);
-    for (int k = 0; k < 8; ++k) {
-        const double want = toneTicks[k % 2] * samplesPerPlayerTick;
-        const double got = boundaries[k + 1] - boundaries[k];
-        EXPECT_NEAR(got, want, 512) << "tone " << k;  // within one audio buffer
-        // Frequency from the crossings well inside the tone.
-        const auto c = risingCrossings(s, static_cast<std::size_t>(boundaries[k] + 150),
-                                       static_cast<std::size_t>(boundaries[k + 1] - 60));
-        ASSERT_GE(c.size(), 5u);
-        const double hz = static_cast<double>(c.size() - 1) * rate / (c.back() - c.front());
-        EXPECT_NEAR(hz, toneHz[k % 2], 1.0) << "tone " << k;
-    }
-    // No gaps: sound right up to the end of the last tone.
-    int quietRun = 0;
-    const auto lastEnd = static_cast<std::size_t>(static_cast<double>(first) + 4 * 35 * samplesPerPlayerTick);
-    for (std::size_t i = first + 100; i < lastEnd; ++i) {
-        quietRun = std::fabs(s[i]) < 1e-3 ? quietRun + 1 : 0;
-        ASSERT_LT(quietRun, 8) << "gap at sample " << i;
-    }
-    // The ultrasonic tail is silence (after the 2 ms fade-out).
-    const auto tailEnd = static_cast<std::size_t>(static_cast<double>(lastEnd) + 320 * samplesPerPlayerTick);
-    for (std::size_t i = lastEnd + rate / 400; i < tailEnd && i < s.size(); ++i) ASSERT_LT(std::fabs(s[i]), 1e-6) << i;
 }
 
 }  // namespace

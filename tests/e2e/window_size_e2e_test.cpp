@@ -1,0 +1,56 @@
+// A window smaller than the screen is asked once, at start-up, to grow to at
+// least 80x25 (never to shrink), unless a multiplexer runs it; the notice
+// stands in for the screen until the window is large enough.
+#include <gtest/gtest.h>
+
+#include "terminal_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::size_t count(const std::string& haystack, const std::string& needle) {
+    std::size_t n = 0;
+    for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST(WindowSize, SmallWindowIsAskedOnceToGrow) {
+    const std::vector<std::string> noMultiplexer = {"TMUX=", "STY="};
+    struct Case {
+        int columns, rows;
+        std::vector<std::string> environment;
+        std::string request;  // "" for none
+    } cases[] = {
+        {80, 24, noMultiplexer, "\x1b[8;25;80t"},
+        {100, 20, noMultiplexer, "\x1b[8;25;100t"},  // never narrower
+        {60, 30, noMultiplexer, "\x1b[8;30;80t"},    // never shorter
+        {80, 25, noMultiplexer, ""},
+        {80, 24, {"TMUX=/tmp/tmux-0/default,1,0", "STY="}, ""},
+        {80, 24, {"TMUX=", "STY=1234.pts-0.host"}, ""},
+    };
+    TempDirectory dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " " + c.environment[0] + " " +
+                     c.environment[1]);
+        TerminalSession term(HOROSCOPE_PATH, dir.path(), {}, c.columns, c.rows, c.environment);
+        const bool fits = c.columns >= 80 && c.rows >= 25;
+        ASSERT_TRUE(fits ? term.waitForText(14, "ENTER CHOICE ==>") : term.waitForText(1, "Please enlarge"));
+        term.settle(50ms);
+        EXPECT_EQ(count(term.output(), "\x1b[8;"), c.request.empty() ? 0u : 1u);
+        if (!c.request.empty()) {
+            EXPECT_EQ(count(term.output(), c.request), 1u);
+        }
+        // The user resizes: the program follows and never asks again.
+        term.resize(70, 20);
+        ASSERT_TRUE(term.waitForText(1, "Please enlarge this terminal to at least 80 x 25 (it is 70 x 20)"));
+        term.resize(90, 26);
+        ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+        term.settle(50ms);
+        EXPECT_EQ(count(term.output(), "\x1b[8;"), c.request.empty() ? 0u : 1u);
+    }
+}
+
+}  // namespace
+}  // namespace e2e
