@@ -34,7 +34,11 @@ page with one command:
 - `timing_bench`: the measured length of `delaySeconds(2)` and
   `delaySeconds(8)` against their tick windows over 20 runs, and the tone
   schedule over a 200-tone ring.
-- `idle_count_bench`: the idle count between the ring's bursts.
+- `idle_count_bench`: the idle count between the ring's bursts (mindcards'
+  `countIdly`), bound to no clock. It stays far below the 0.96 s that the 32
+  queued tones still sound, so the bursts follow one another without a gap;
+  on the development machine (AMD EPYC, GCC 12, -O2) it was first measured at
+  about 0.57 microseconds.
 - `idle_bench`: the idle cost of the waiting horoscope menu alone.
 
 ## Figures

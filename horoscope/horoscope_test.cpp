@@ -320,7 +320,7 @@ TEST_F(Horoscope, AnyKeyLeavesPage1) {
         ScriptedPlatform p;
         Console c(p);
         p.type("5\r");
-        p.press(key);
+        p.type(key);
         console::runScripted([&] { mainLoop(c); });
         EXPECT_EQ(rowOf(c.screen(), "LOVE MATTERS:-"), 2);  // page 2 is up
     }
@@ -328,8 +328,8 @@ TEST_F(Horoscope, AnyKeyLeavesPage1) {
 
 TEST_F(Horoscope, OnlyMmEeLeavePage2) {
     platform.type("5\rx\r\x1b" "7qz");
-    platform.press(console::extendedKey(50));  // Alt+M is not M
-    platform.press(console::extendedKey(77));  // Right arrow is not M
+    platform.press(console::Key::extended(50));  // Alt+M is not M
+    platform.press(console::key::right);        // Right arrow is not M
     EXPECT_EQ(program("").kind, Outcome::Kind::outOfKeys);
     const int row = rowOf(screen(), "ENTER <M> Main <E> End ");
     EXPECT_EQ(row, 24);

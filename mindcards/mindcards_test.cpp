@@ -63,9 +63,9 @@ struct Session {
 
     Session() {
         p.addProgram("TELVA.EXE");
-        p.onKey = [this](const std::string& key) {
-            taken.push_back({p.now(), key, con.screen()});
-            if (react) react(key);
+        p.onKey = [this](console::Key key) {
+            taken.push_back({p.now(), key.bytes(), con.screen()});
+            if (react) react(key.bytes());
         };
     }
     Outcome run() {
@@ -361,8 +361,8 @@ TEST(Cards, LowerCaseCountsAndOtherKeysAreDropped) {
         SCOPED_TRACE(c.answers);
         Session s;
         for (char answer : c.answers) {
-            for (const std::string& key : junk) s.p.press(key);
-            s.p.press(std::string(1, answer));
+            for (const std::string& key : junk) s.p.type(key);
+            s.p.type(std::string(1, answer));
         }
         ASSERT_EQ(s.run().kind, Outcome::Kind::outOfKeys);
         const std::string shown = " " + std::to_string(c.number) + " ";
@@ -479,11 +479,11 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
             s.p.type(answersFor(42));
             auto typeJunk = [&] {
                 if (withJunk)
-                    for (const std::string& key : junk) s.p.press(key);
+                    for (const std::string& key : junk) s.p.type(key);
             };
             for (char key : c.keys) {
                 typeJunk();
-                s.p.press(std::string(1, key));
+                s.p.type(std::string(1, key));
             }
             typeJunk();
             const Outcome outcome = s.run();

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine and builds the suite into
-# build/ (and, with --sanitize, a sanitizer build into build-sanitize/).
+# build/ with g++ (and, with --sanitize, a sanitizer build into
+# build-sanitize/ with clang, so that every CI run builds and tests the tree
+# with both compilers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libsdl2-dev libvterm-dev libncurses-dev clang)
+packages=(g++ cmake ninja-build pkg-config libgtest-dev libsdl2-dev libvterm-dev libncurses-dev clang libclang-rt-14-dev)
 scripts/install-missing.sh "${packages[@]}"
 
-build() {  # build <dir> [cmake args...]
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+build() {  # build <dir> <C++ compiler> [cmake args...]
+  local dir=$1 cxx=$2; shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" "$@" >/dev/null
   cmake --build "$dir" --parallel
 }
-build build
+build build g++
 if [ "${1:-}" = "--sanitize" ]; then
-  build build-sanitize -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  build build-sanitize clang++ -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, in the normal build and in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test, in the normal build (g++) and in a
+# clang build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --sanitize

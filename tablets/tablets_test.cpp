@@ -35,7 +35,7 @@ struct Session {
     explicit Session(const std::string& keys, std::function<void(const Screen&, const std::string&)> atEveryKey = {}) {
         platform.addProgram("TELVA.EXE");
         platform.type(keys);
-        if (atEveryKey) platform.onKey = [this, atEveryKey](const std::string& key) { atEveryKey(con.screen(), key); };
+        if (atEveryKey) platform.onKey = [this, atEveryKey](console::Key key) { atEveryKey(con.screen(), key.bytes()); };
         outcome = console::runScripted([this] { tablets::mainSequence(con); });
     }
     const Screen& screen() const { return con.screen(); }

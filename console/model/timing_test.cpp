@@ -52,8 +52,8 @@ TEST(Delay, OutOfRangeIsError5AndKeysWait) {
     p.type("a", p.now() + second / 2);
     p.type("b", p.now() + second);
     con.delaySeconds(2);
-    EXPECT_EQ(con.readKey(), "a");
-    EXPECT_EQ(con.readKey(), "b");
+    EXPECT_EQ(con.readKey(), Key::character('a'));
+    EXPECT_EQ(con.readKey(), Key::character('b'));
 }
 
 TEST(Tones, DurationsFrequenciesAndBell) {
@@ -81,10 +81,13 @@ TEST(Tones, DurationsFrequenciesAndBell) {
 }
 
 TEST(Tones, BadArgumentsAreError5) {
-    for (auto [f, d] : {std::pair{36.0, 1.0}, std::pair{32768.0, 1.0}, std::pair{440.0, -1.0}, std::pair{440.0, 67108865.0}}) {
+    const struct {
+        double frequency, duration;
+    } cases[] = {{36.0, 1.0}, {32768.0, 1.0}, {440.0, -1.0}, {440.0, 67108865.0}};
+    for (const auto& c : cases) {
         ScriptedPlatform p;
         Console con(p);
-        EXPECT_EQ(runScripted([&] { con.playTone(f, d); }).kind, Outcome::Kind::ended);
+        EXPECT_EQ(runScripted([&] { con.playTone(c.frequency, c.duration); }).kind, Outcome::Kind::ended);
         EXPECT_EQ(p.shown().at(2, 7).code, '5');
         EXPECT_TRUE(p.tones().empty());
     }

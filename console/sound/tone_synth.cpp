@@ -32,12 +32,6 @@ void ToneSynth::cutCurrent() {
     chainOpen_ = false;
 }
 
-void ToneSynth::clear() {
-    tones_.clear();
-    current_ = false;
-    chainOpen_ = false;
-}
-
 bool ToneSynth::startNext() {
     if (tones_.empty()) return false;
     const Tone tone = tones_.front();
@@ -49,7 +43,7 @@ bool ToneSynth::startNext() {
     chainTicks_ += tone.playerTicks;
     // Tone ends are placed from the chain's total length, so rounding never
     // accumulates.
-    endSample_ = static_cast<std::int64_t>(std::llround(static_cast<double>(chainTicks_) * 2048.0 * rate_ / tickRate65536));
+    endSample_ = static_cast<std::int64_t>(std::llround(playerTicksToSeconds(static_cast<double>(chainTicks_)) * rate_));
     frequency_ = static_cast<double>(timerHz) / tone.divisor;
     audible_ = frequency_ <= audibleLimit();
     if (audible_) lastAudible_ = frequency_;

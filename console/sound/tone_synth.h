@@ -16,7 +16,6 @@ public:
 
     void push(std::uint32_t divisor, std::uint32_t playerTicks);
     void cutCurrent();
-    void clear();
     bool idle() const { return !current_ && tones_.empty(); }
     // Idle and faded out: rendering would give nothing but zeros.
     bool silent() const { return idle() && gain_ == 0.0; }

@@ -76,23 +76,25 @@ void WebPlatform::sleepUntil(Nanos deadline) {
     }
 }
 
-bool WebPlatform::takeKey(std::string& key) {
+Key WebPlatform::takeKey() {
     for (;;) {
         const int k = js_take_key();
-        if (k < 0) return false;
+        if (k < 0) return Key{};
+        Key key;
         if (k >= typedCharacter) {
             // A typed character is its code page 437 code, as on the terminal;
             // one without a code is no key.
             const int code = unicodeToCp437(static_cast<char32_t>(k - typedCharacter));
             if (code < 0) continue;
-            key.assign(1, static_cast<char>(code));
+            key = Key::character(static_cast<std::uint8_t>(code));
         } else if (k >= extendedBase) {
-            key = extendedKey(static_cast<std::uint8_t>(k - extendedBase));
+            key = Key::extended(static_cast<std::uint8_t>(k - extendedBase));
         } else {
-            key.assign(1, static_cast<char>(k));
+            key = Key::character(static_cast<std::uint8_t>(k));
         }
-        js_key_taken(static_cast<std::uint8_t>(key[0]), key.size() > 1 ? static_cast<std::uint8_t>(key[1]) : -1);
-        return true;
+        if (key.isExtended()) js_key_taken(0, key.code());
+        else js_key_taken(key.code(), -1);
+        return key;
     }
 }
 

@@ -11,13 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "console/model/timing.h"
 #include "console/sound/sdl_sound.h"
 
 namespace console {
 namespace {
 
 constexpr int rate = 48000;
-constexpr double samplesPerPlayerTick = 2048.0 * rate / 1193180.0;
+constexpr double samplesPerPlayerTick = playerTicksToSeconds(1) * rate;
 
 std::vector<float> recordRing(const std::string& file) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
