@@ -30,13 +30,13 @@ const std::map<std::string, std::function<void(Console&)>> programs = {
     {"mindcards", mindcards::mainSequence},
 };
 
-// The scripted platform, stopped at the first wait for time once every key
+// The scripted platform, stopped at the n-th wait for time once every key
 // has been taken.
 class StoppingPlatform : public console::ScriptedPlatform {
 public:
-    bool stopAtWait = false;
+    int stopAtWait = 0;
     void sleepUntil(console::Nanos deadline) override {
-        if (stopAtWait && keysLeft() == 0 && deadline > now()) throw OutOfKeys{};
+        if (stopAtWait > 0 && keysLeft() == 0 && deadline > now() && --stopAtWait == 0) throw OutOfKeys{};
         ScriptedPlatform::sleepUntil(deadline);
     }
 };
@@ -94,7 +94,7 @@ TEST(ScreenFileFormat, WritesAndReadsTheSameScreen) {
     file.comments = {"a test screen"};
     file.program = "tablets";
     file.keys = std::string("a\r\x1b\\\"\0H", 7);
-    file.untilWait = true;
+    file.untilWait = 2;
     file.screen.at(1, 1) = {0, console::TextAttribute::make(14, 1, true)};
     file.screen.at(3, 80) = {255, console::TextAttribute::make(0, 7)};
     file.screen.at(25, 40) = {201, console::TextAttribute::make(15, 4)};
@@ -103,7 +103,7 @@ TEST(ScreenFileFormat, WritesAndReadsTheSameScreen) {
     EXPECT_EQ(read.comments, file.comments);
     EXPECT_EQ(read.program, file.program);
     EXPECT_EQ(read.keys, file.keys);
-    EXPECT_TRUE(read.untilWait);
+    EXPECT_EQ(read.untilWait, 2);
     EXPECT_TRUE(support::sameScreen(file.screen, read.screen));
     EXPECT_FALSE(support::sameScreen(console::Screen{}, read.screen));
 

@@ -1,5 +1,6 @@
 #include "tests/support/screen_file.h"
 
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -136,7 +137,8 @@ ScreenFile parseScreenFile(const std::string& text, bool screenRequired) {
             else if (word == "until") {
                 words >> word;
                 if (word != "key" && word != "wait") fail("until key or until wait");
-                file.untilWait = word == "wait";
+                file.untilWait = 0;
+                if (word == "wait" && !(words >> file.untilWait)) file.untilWait = 1;
             } else if (word == "cursor") {
                 std::string shown;
                 words >> file.screen.cursorRow >> file.screen.cursorColumn >> shown;
@@ -167,7 +169,8 @@ std::string formatScreenFile(const ScreenFile& file) {
     for (const std::string& comment : file.comments) out += comment.empty() ? "#\n" : "# " + comment + "\n";
     out += "program " + file.program + "\n";
     if (!file.keys.empty()) out += "keys " + escapeKeys(file.keys) + "\n";
-    if (file.untilWait) out += "until wait\n";
+    if (file.untilWait == 1) out += "until wait\n";
+    if (file.untilWait > 1) out += "until wait " + std::to_string(file.untilWait) + "\n";
     const Screen& s = file.screen;
     out += "cursor " + std::to_string(s.cursorRow) + " " + std::to_string(s.cursorColumn) +
            (s.cursorVisible ? " shown\n" : " hidden\n");
@@ -189,6 +192,14 @@ std::string formatScreenFile(const ScreenFile& file) {
         out += std::string(1, legendLetters[k]) + " " + std::to_string(seen[k].foreground()) + " on " +
                std::to_string(seen[k].background()) + (seen[k].blink() ? " blink\n" : "\n");
     return out;
+}
+
+console::Screen expectedScreen(const std::string& name) {
+    std::ifstream in(std::string(SUITE_SCREENS_DIR) + "/" + name, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScreenFile(text.str()).screen;
 }
 
 ::testing::AssertionResult sameScreen(const Screen& expected, const Screen& actual) {

@@ -9,10 +9,10 @@
 //   program NAME               horoscope, tablets or mindcards
 //   keys "..."                 typed at once; \r \b \e \\ \" \xHH escapes,
 //                              \0 and the next character one extended key
-//   until key|wait             where the screen is taken: when the program
+//   until key|wait [N]         where the screen is taken: when the program
 //                              waits for a key with none left (the default),
-//                              or at its first wait for time (a delay or a
-//                              full tone queue) once every key is taken
+//                              or at its first (N-th) wait for time (a delay
+//                              or a full tone queue) once every key is taken
 //   cursor ROW COLUMN shown|hidden
 //   text                       then 25 lines |...80 glyphs...|, as UTF-8:
 //                              code page 437 glyphs, with U+2400 for code 0
@@ -34,7 +34,7 @@ struct ScreenFile {
     std::vector<std::string> comments;  // without the leading "# "
     std::string program;
     std::string keys;  // the bytes to type
-    bool untilWait = false;
+    int untilWait = 0;  // 0: until the key wait; n: until the n-th wait for time
     console::Screen screen;
 };
 
@@ -43,6 +43,11 @@ struct ScreenFile {
 // to be written with SCREEN_UPDATE=1).
 ScreenFile parseScreenFile(const std::string& text, bool screenRequired = true);
 std::string formatScreenFile(const ScreenFile& file);
+
+// The expected screen of a file under tests/screens/, such as
+// "mindcards/opening.screen", for tests that look at screens of a run at
+// chosen moments. Throws std::runtime_error when it cannot be read.
+console::Screen expectedScreen(const std::string& name);
 
 // The same cells and cursor; else the first few differences.
 ::testing::AssertionResult sameScreen(const console::Screen& expected, const console::Screen& actual);
