@@ -6,6 +6,7 @@
 
 #include "console/model/keys.h"
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/screen_text.h"
 
 namespace console {
 namespace {
@@ -15,10 +16,9 @@ protected:
     ScriptedPlatform platform;
     Console con{platform};
 
+    // Columns from..to of `row`.
     std::string rowText(int row, int from = 1, int to = screenColumns) const {
-        std::string s;
-        for (int c = from; c <= to; ++c) s += static_cast<char>(con.screen().at(row, c).code);
-        return s;
+        return support::textAt(con.screen(), row, from, to - from + 1);
     }
     void expectCursor(int row, int column) const {
         EXPECT_EQ(con.screen().cursorRow, row);
