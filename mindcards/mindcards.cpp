@@ -18,6 +18,16 @@ std::string boxBottom(Console& con, int width) {
     return suite::boxLine(con, glyph::doubleBottomLeft, glyph::doubleHorizontal, width, glyph::doubleBottomRight);
 }
 
+// A box row whose right side is written on a line of its own: ║ and `inside`
+// at (row, column), a new line, then ║ at `rightColumn`.
+void writeBoxRow(Console& con, int row, int column, std::string_view inside, int rightColumn) {
+    con.moveCursor(row, column);
+    con.printText(con.charString(vertical));
+    con.printText(inside);
+    con.printNewLine();
+    writeLine(con, row, rightColumn, con.charString(vertical));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ flow
@@ -74,18 +84,10 @@ void clearInterior(Console& con) {
 
 void showOpening(Console& con) {
     writeLine(con, 6, 10, boxTop(con, 60));
-    con.moveCursor(7, 10);
-    con.printText(con.charString(vertical));
-    con.printText("     T H I N K   O F   A N Y   N U M B E R   F R O M ");
-    con.printNewLine();
-    writeLine(con, 7, 71, con.charString(vertical));
+    writeBoxRow(con, 7, 10, "     T H I N K   O F   A N Y   N U M B E R   F R O M ", 71);
     writeLine(con, 8, 10, con.charString(vertical));
     writeLine(con, 8, 71, con.charString(vertical));
-    con.moveCursor(9, 10);
-    con.printText(con.charString(vertical));
-    con.printText("            O N E  ( 1 )  T O  S I X T Y  ( 60 ) ");
-    con.printNewLine();
-    writeLine(con, 9, 71, con.charString(vertical));
+    writeBoxRow(con, 9, 10, "            O N E  ( 1 )  T O  S I X T Y  ( 60 ) ", 71);
     writeLine(con, 10, 10, boxBottom(con, 60));
 
     con.setColor(colour::lightGreen, colour::blue);
@@ -196,11 +198,7 @@ void showVerdict(Console& con, int cardTotal) {
     // column 41 as the blanked interior, blue inside the red box.
     con.setColor(colour::yellow, colour::red);
     writeLine(con, 16, 37, boxTop(con, 4));
-    con.moveCursor(17, 37);
-    con.printText(con.charString(vertical));
-    con.printNumber(cardTotal);
-    con.printNewLine();
-    writeLine(con, 17, 42, con.charString(vertical));
+    writeBoxRow(con, 17, 37, console::formatNumber(cardTotal), 42);
     writeLine(con, 18, 37, boxBottom(con, 4));
 
     con.setColor(colour::yellow, colour::blue);

@@ -9,6 +9,7 @@
 
 #include "console/terminal/cp437.h"
 #include "console/model/keys.h"
+#include "console/model/timing.h"
 #include "console/terminal/palette.h"
 
 // The page side lives in web/suite.js as the global SuitePage; these are the
@@ -32,7 +33,9 @@ EM_JS(int, js_key_waiting, (), { return SuitePage.keyWaiting() ? 1 : 0; });
 EM_ASYNC_JS(void, js_wait_for_key, (double ms), { await SuitePage.waitForKey(ms); });
 EM_JS(void, js_discard_keys, (), { SuitePage.discardKeys(); });
 EM_JS(int, js_take_break, (), { return SuitePage.takeBreak() ? 1 : 0; });
-EM_JS(void, js_tone, (unsigned divisor, unsigned ticks), { SuitePage.tone(divisor >>> 0, ticks >>> 0); });
+EM_JS(void, js_tone, (unsigned divisor, unsigned ticks, double frequency, double ms), {
+    SuitePage.tone(divisor >>> 0, ticks >>> 0, frequency, ms);
+});
 EM_JS(void, js_cut_tone, (), { SuitePage.cutTone(); });
 EM_ASYNC_JS(int, js_hand_over, (const char* name, int length), {
     return await SuitePage.handOver(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
@@ -131,7 +134,10 @@ void WebPlatform::present(const Screen& screen) {
     haveShown_ = true;
 }
 
-void WebPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) { js_tone(divisor, playerTicks); }
+void WebPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) {
+    js_tone(divisor, playerTicks, static_cast<double>(timerHz) / divisor,
+            playerTicksToSeconds(static_cast<double>(playerTicks)) * 1000);
+}
 
 void WebPlatform::soundCutCurrent() { js_cut_tone(); }
 
