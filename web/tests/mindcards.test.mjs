@@ -88,6 +88,6 @@ describe('mindcards', { concurrency: true }, () => {
     // The pause above hearing takes its time on the audio clock with no oscillator.
     const pause = tones[200];
     assert.equal(pause.frequency, null);
-    assert.ok(Math.abs(pause.audioEnd - pause.audioStart - toneMs(320) / 1000) < 1e-6);
+    assert.ok(Math.abs(pause.audioEnd - pause.audioStart - pause.ms / 1000) < 1e-6);
   });
 });
