@@ -11,6 +11,11 @@ scripts/install-missing.sh "${packages[@]}"
 
 build() {  # build <dir> <C++ compiler> [cmake args...]
   local dir=$1 cxx=$2; shift 2
+  # A build made with another compiler starts afresh (CMake would drop the
+  # other settings, the sanitizers among them, when the compiler changes).
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?$cxx\$" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" "$@" >/dev/null
   cmake --build "$dir" --parallel
 }

@@ -405,7 +405,7 @@
     if (!tones.length) anchor = null;  // the player was idle: a new run
     const start = tones.length ? tones[tones.length - 1].end : now;
     const end = start + ms;
-    const log = { divisor, ticks, ms, t: now, start, end, audioStart: null, audioEnd: null, frequency: null };
+    const log = { divisor, ticks, hz: frequency, ms, t: now, start, end, audioStart: null, audioEnd: null, frequency: null };
     if (hook.tones.length < toneLogLimit) hook.tones.push(log);
     const entry = { divisor, frequency, start, end, oscillator: null, log };
     tones.push(entry);
