@@ -37,6 +37,8 @@ public:
     void type(std::string_view keys, Nanos at = -1);
     // One key (for instance console::key::f1) at `at`.
     void press(Key key, Nanos at = -1);
+    // One key given as its key string ("\0;" for F1) at `at`.
+    void press(std::string_view keyString, Nanos at = -1) { press(Key::fromBytes(keyString), at); }
     // The break key at `at`.
     void pressBreak(Nanos at = -1);
     // Makes `name` a program file that starts (anything else gives ENOENT),
