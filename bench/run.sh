@@ -39,7 +39,11 @@ page with one command:
 - `phone_line_bench`: when mindcards' phone line reaches the terminal after
   its 2-second wait, over 10 runs with SDL's default drivers (no audio device
   here, so PulseAudio's client tries to connect) and with its dummy driver.
-- `idle_count_bench`: the idle count between the ring's bursts.
+- `idle_count_bench`: the idle count between the ring's bursts (mindcards'
+  `countIdly`), bound to no clock. It stays far below the 0.96 s that the 32
+  queued tones still sound, so the bursts follow one another without a gap;
+  on the development machine (AMD EPYC, GCC 12, -O2) it was first measured at
+  about 0.57 microseconds.
 - `idle_bench`: the idle cost of the waiting horoscope menu alone.
 
 ## Figures

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         Nanos first = tones.front().start;
         std::int64_t sum = 0;
         for (std::size_t i = 0; i < tones.size(); ++i) {
-            const double ideal = static_cast<double>(first) + static_cast<double>(sum) * 2048e9 / console::tickRate65536;
+            const double ideal = static_cast<double>(first) + console::playerTicksToSeconds(static_cast<double>(sum)) * 1e9;
             worstSchedule = std::max(worstSchedule, std::abs(static_cast<double>(tones[i].start) - ideal));
             sum += tones[i].playerTicks;
         }

@@ -2,17 +2,15 @@
 
 namespace horoscope {
 
-namespace {
+namespace colour = suite::colour;
+using suite::PlacedText;
+using suite::writeLine;
 
-struct MenuText {
-    int row;
-    int column;
-    std::string_view text;
-};
+namespace {
 
 // The thirteen choices, in the order they are written (white on black; END
 // in bright white).
-constexpr std::array<MenuText, 12> signEntries = {{
+constexpr std::array<PlacedText, 12> signEntries = {{
     {5, 17, " 1.>   CAPRICORN              "},
     {6, 17, " 2.>   AQUARIUS               "},
     {7, 17, " 3.>   PISCES                 "},
@@ -26,10 +24,10 @@ constexpr std::array<MenuText, 12> signEntries = {{
     {9, 46, " 11.>   SCORPIO     "},
     {10, 46, " 12.>   SAGITTARIUS "},
 }};
-constexpr MenuText endEntry = {12, 35, " 13.>  END "};
+constexpr PlacedText endEntry = {12, 35, " 13.>  END "};
 
 // The birth-date table, left column first (light green on black).
-constexpr std::array<MenuText, 12> birthDates = {{
+constexpr std::array<PlacedText, 12> birthDates = {{
     {17, 5, " AQUARIUS....(Jan.20 to Feb.18)         "},
     {18, 5, " PISCES......(Feb.19 to Mar.20)         "},
     {19, 5, " ARIES......(Mar.21 to Apr. 19)         "},
@@ -44,12 +42,6 @@ constexpr std::array<MenuText, 12> birthDates = {{
     {22, 45, " CAPRICORN...(Dec.22 to Jan 18) "},
 }};
 
-void writeAt(Console& con, const MenuText& item) {
-    con.moveCursor(item.row, item.column);
-    con.printText(item.text);
-    con.printNewLine();
-}
-
 void writePrompt(Console& con, const KeyPrompt& prompt) {
     con.moveCursor(prompt.row, prompt.column);
     con.printText(prompt.text);
@@ -57,16 +49,11 @@ void writePrompt(Console& con, const KeyPrompt& prompt) {
 }
 
 void writeSection(Console& con, const SignSection& section) {
-    con.setColor(14);
-    con.moveCursor(section.row, 1);
-    con.printText(section.heading);
-    con.printNewLine();
-    con.setColor(2);
-    for (std::size_t k = 0; k < section.lines.size(); ++k) {
-        con.moveCursor(section.row + static_cast<int>(k), k == 0 ? section.bodyColumn : 1);
-        con.printText(section.lines[k]);
-        con.printNewLine();
-    }
+    con.setColor(colour::yellow);
+    writeLine(con, section.row, 1, section.heading);
+    con.setColor(colour::green);
+    for (std::size_t k = 0; k < section.lines.size(); ++k)
+        writeLine(con, section.row + static_cast<int>(k), k == 0 ? section.bodyColumn : 1, section.lines[k]);
 }
 
 }  // namespace
@@ -90,38 +77,26 @@ const std::array<SignPrompts, 12> promptTable = {{
 
 void drawFrame(Console& con) {
     con.clearScreen();
-    con.setColor(14);
-    con.moveCursor(2, 2);
-    con.printText(con.charString(201) + con.repeatChar(76, 205) + con.charString(187));
-    for (int row = 3; row <= 23; ++row) {
-        con.moveCursor(row, 79);
-        con.printText(con.charString(186));
-        con.printNewLine();
-        con.moveCursor(row, 2);
-        con.printText(con.charString(186));
-    }
-    con.moveCursor(24, 2);
-    con.printText(con.charString(200) + con.repeatChar(76, 205) + con.charString(188));
+    con.setColor(colour::yellow);
+    suite::drawDoubleFrame(con, suite::FrameSides::newLineAfterRight);
 }
 
 int runMenu(Console& con) {
     con.clearScreen();
-    con.setColor(0, 3);
+    con.setColor(colour::black, colour::cyan);
     drawFrame(con);
-    con.setColor(4, 3);
-    con.moveCursor(3, 19);
-    con.printText("   **************  M E N U  **************   ");
+    con.setColor(colour::red, colour::cyan);
+    writeLine(con, 3, 19, "   **************  M E N U  **************   ");
     con.printNewLine();
-    con.printNewLine();
-    con.setColor(7, 0);
-    for (const MenuText& entry : signEntries) writeAt(con, entry);
-    con.setColor(15);
-    writeAt(con, endEntry);
-    con.setColor(14);
-    writeAt(con, {16, 23, " ****** CHECK YOUR BIRTH DATE ****** "});
-    con.setColor(10);
-    for (const MenuText& line : birthDates) writeAt(con, line);
-    con.setColor(20);
+    con.setColor(colour::white, colour::black);
+    for (const PlacedText& entry : signEntries) writeLine(con, entry);
+    con.setColor(colour::brightWhite);
+    writeLine(con, endEntry);
+    con.setColor(colour::yellow);
+    writeLine(con, {16, 23, " ****** CHECK YOUR BIRTH DATE ****** "});
+    con.setColor(colour::lightGreen);
+    for (const PlacedText& line : birthDates) writeLine(con, line);
+    con.setColor(colour::blink(colour::red));
 
     for (;;) {
         con.moveCursor(14, 32);
@@ -137,44 +112,27 @@ int runMenu(Console& con) {
 void drawSignPage(Console& con, const SignRecord& record, const SignPrompts& prompts, int page) {
     con.clearScreen();
     if (page == 1) {
-        con.setColor(15, 0);
-        con.moveCursor(2, record.title.column);
-        con.printText(record.title.text);
-        con.printNewLine();
-        con.moveCursor(3, record.tildeLine.column);
-        con.printText(record.tildeLine.text);
-        con.printNewLine();
+        con.setColor(colour::brightWhite, colour::black);
+        writeLine(con, record.title);
+        writeLine(con, record.tildeLine);
         for (int s = 0; s < 3; ++s) writeSection(con, record.sections[s]);
-        con.setColor(11);
+        con.setColor(colour::lightCyan);
         writePrompt(con, prompts.page);
         return;
     }
     for (int s = 3; s < 6; ++s) writeSection(con, record.sections[s]);
     const LuckyLine& lucky = record.lucky;
     con.setColor(lucky.baseColour);
-    con.moveCursor(lucky.row, 1);
-    con.printText(lucky.baseText);
-    con.printNewLine();
+    writeLine(con, lucky.row, 1, lucky.baseText);
     for (const ColourWord& word : lucky.words) {
         con.setColor(word.colour);
-        con.moveCursor(lucky.row, word.column);
-        con.printText(word.text);
-        con.printNewLine();
+        writeLine(con, lucky.row, word.column, word.text);
     }
-    con.setColor(15);
+    con.setColor(colour::brightWhite);
     writePrompt(con, prompts.end);
 }
 
-void waitAnyKey(Console& con) {
-    while (con.readKey().empty()) {
-    }
-}
-
-std::string readKeyFrom(Console& con, std::string_view accepted) {
-    std::string key;
-    while (key.empty() || console::findSubstring(accepted, key) == 0) key = con.readKey();
-    return console::toUpper(key);
-}
+std::string readKeyFrom(Console& con, std::string_view accepted) { return suite::waitKeyFrom(con, accepted); }
 
 std::string showSign(Console& con, int sign) {
     const SignRecord& record = signCatalogue[sign - 1];
@@ -187,9 +145,9 @@ std::string showSign(Console& con, int sign) {
 
 void exitToMenu(Console& con) {
     con.clearScreen();
-    con.setColor(7, 0);
+    con.setColor(colour::white, colour::black);
     con.clearScreen();
-    con.runProgram("TELVA.EXE");
+    suite::handOverToMenu(con);
 }
 
 void mainLoop(Console& con) {

@@ -8,6 +8,7 @@
 
 #include "console/model/console.h"
 #include "sign_catalogue.h"
+#include "suite/kit.h"
 
 namespace horoscope {
 
@@ -36,7 +37,7 @@ int runMenu(Console& con);
 void drawFrame(Console& con);
 std::string showSign(Console& con, int sign);
 void drawSignPage(Console& con, const SignRecord& record, const SignPrompts& prompts, int page);
-void waitAnyKey(Console& con);
+using suite::waitAnyKey;
 std::string readKeyFrom(Console& con, std::string_view accepted);
 [[noreturn]] void exitToMenu(Console& con);
 

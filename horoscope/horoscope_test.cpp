@@ -6,6 +6,7 @@
 
 #include "console/model/keys.h"
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/screen_text.h"
 
 namespace horoscope {
 namespace {
@@ -15,17 +16,12 @@ using console::ScriptedPlatform;
 using console::Screen;
 using console::TextAttribute;
 
-std::string text(const Screen& s, int row, int from, int to) {
-    std::string out;
-    for (int c = from; c <= to; ++c) out += static_cast<char>(s.at(row, c).code);
-    return out;
-}
+using support::rowOf;
+using support::textAt;
 
 // True when columns from..to of `row` all have attribute fg on bg.
-bool coloured(const Screen& s, int row, int from, int to, int fg, int bg, bool blink = false) {
-    for (int c = from; c <= to; ++c)
-        if (s.at(row, c).attribute != TextAttribute::make(fg, bg, blink)) return false;
-    return true;
+bool coloured(const Screen& s, int row, int from, int to, int fg, int bg) {
+    return support::coloured(s, row, from, to, TextAttribute::make(fg, bg));
 }
 
 class Horoscope : public ::testing::Test {
@@ -47,65 +43,7 @@ protected:
 
 // ------------------------------------------------------------------ menu
 
-TEST_F(Horoscope, MenuScreenIsExact) {
-    ASSERT_EQ(menu("").kind, Outcome::Kind::outOfKeys);
-    const Screen& s = screen();
-    // Frame: yellow on cyan, rows 2..24, columns 2..79.
-    EXPECT_EQ(text(s, 2, 2, 3), "\xC9\xCD");
-    EXPECT_EQ(text(s, 2, 78, 79), "\xCD\xBB");
-    EXPECT_EQ(text(s, 24, 2, 3), "\xC8\xCD");
-    EXPECT_EQ(text(s, 24, 79, 79), "\xBC");
-    for (int row = 3; row <= 23; ++row) {
-        EXPECT_EQ(text(s, row, 2, 2), "\xBA");
-        EXPECT_EQ(text(s, row, 79, 79), "\xBA");
-        EXPECT_TRUE(coloured(s, row, 79, 79, 14, 3));
-    }
-    EXPECT_TRUE(coloured(s, 2, 2, 79, 14, 3));
-    // The screen outside the frame is cyan, row 25 included.
-    EXPECT_EQ(s.at(1, 1).attribute.background(), 3);
-    EXPECT_EQ(s.at(25, 80).attribute.background(), 3);
-    EXPECT_EQ(text(s, 3, 19, 63), "   **************  M E N U  **************   ");
-    EXPECT_TRUE(coloured(s, 3, 19, 63, 4, 3));
-
-    struct Item {
-        int row, column;
-        const char* label;
-        int fg;
-    } items[] = {
-        {5, 17, " 1.>   CAPRICORN              ", 7}, {6, 17, " 2.>   AQUARIUS               ", 7},
-        {7, 17, " 3.>   PISCES                 ", 7}, {8, 17, " 4.>   ARIES                 ", 7},
-        {9, 17, " 5.>   TAURUS                ", 7},  {10, 17, " 6.>   GEMINI                ", 7},
-        {5, 47, " 7.>   CANCER      ", 7},            {6, 47, " 8.>   LEO         ", 7},
-        {7, 47, " 9.>   VIRGO       ", 7},            {8, 46, " 10.>   LIBRA       ", 7},
-        {9, 46, " 11.>   SCORPIO     ", 7},           {10, 46, " 12.>   SAGITTARIUS ", 7},
-        {12, 35, " 13.>  END ", 15},                  {16, 23, " ****** CHECK YOUR BIRTH DATE ****** ", 14},
-        {17, 5, " AQUARIUS....(Jan.20 to Feb.18)         ", 10}, {18, 5, " PISCES......(Feb.19 to Mar.20)         ", 10},
-        {19, 5, " ARIES......(Mar.21 to Apr. 19)         ", 10}, {20, 5, " TAURUS......(Apr.20 to May 20)         ", 10},
-        {21, 5, " GEMINI.....(May 21 to June 21)         ", 10}, {22, 5, " CANCER....(June 22 to July 22)         ", 10},
-        {17, 45, " LEO........(July 23 to Aug.22) ", 10},         {18, 45, " VIRGO......(Aug.23 to Sept.22) ", 10},
-        {19, 45, " LIBRA......(Sept.23 to Oct.23) ", 10},         {20, 45, " SCORPIO.....(Oct.24 to Nov.21) ", 10},
-        {21, 45, " SAGITTARIUS.(Nov.22 to Dec.21) ", 10},         {22, 45, " CAPRICORN...(Dec.22 to Jan 18) ", 10},
-    };
-    for (const Item& item : items) {
-        const int last = item.column + static_cast<int>(std::string(item.label).size()) - 1;
-        EXPECT_EQ(text(s, item.row, item.column, last), item.label);
-        EXPECT_TRUE(coloured(s, item.row, item.column, last, item.fg, 0)) << item.label;
-    }
-    // Rows 5..10 form one black bar from column 17 to 65; the date rows one
-    // from column 5 to 76.
-    for (int row = 5; row <= 10; ++row)
-        for (int c = 17; c <= 65; ++c) EXPECT_EQ(s.at(row, c).attribute.background(), 0) << row << ',' << c;
-    for (int row = 17; row <= 22; ++row) {
-        for (int c = 5; c <= 76; ++c) EXPECT_EQ(s.at(row, c).attribute.background(), 0);
-        EXPECT_EQ(s.at(row, 77).attribute.background(), 3);
-    }
-    // The prompt: row 14 from column 32 in blinking red, the cursor after it.
-    EXPECT_EQ(text(s, 14, 32, 49), " ENTER CHOICE ==> ");
-    EXPECT_TRUE(coloured(s, 14, 32, 49, 4, 0, true));
-    EXPECT_EQ(s.cursorRow, 14);
-    EXPECT_EQ(s.cursorColumn, 50);
-    EXPECT_TRUE(platform.shown().cursorVisible);
-}
+// The whole menu screen, cell for cell: tests/screens/horoscope/menu.screen.
 
 TEST_F(Horoscope, RepliesAreRoundedOrRefused) {
     struct Case {
@@ -140,21 +78,21 @@ TEST_F(Horoscope, RepliesAreRoundedOrRefused) {
 TEST_F(Horoscope, ReplyIsEchoedFromColumn50InBlinkingRed) {
     platform.type("12\b3", platform.now() + 1000);
     menu("");
-    EXPECT_EQ(text(screen(), 14, 50, 52), "13 ");
+    EXPECT_EQ(textAt(screen(), 14, 50, 3), "13 ");
     EXPECT_EQ(screen().at(14, 51).attribute, TextAttribute::make(4, 0, true));
 }
 
 TEST_F(Horoscope, OverflowingReplyIsRuntimeError6) {
     EXPECT_EQ(menu("1E39\r").kind, Outcome::Kind::ended);
-    const std::string line = text(screen(), 16, 1, 21);
+    const std::string line = textAt(screen(), 16, 1, 21);
     EXPECT_EQ(line, "Error 6  at pgm-ctr: ");
     // The earlier refused replies left the rest of the screen alone.
-    EXPECT_EQ(text(screen(), 14, 32, 49), " ENTER CHOICE ==> ");
+    EXPECT_EQ(textAt(screen(), 14, 32, 18), " ENTER CHOICE ==> ");
 }
 
 TEST_F(Horoscope, MenuNeverScrolls) {
     menu("");
-    EXPECT_EQ(text(screen(), 2, 2, 2), "\xC9");
+    EXPECT_EQ(textAt(screen(), 2, 2, 1), "\xC9");
     EXPECT_EQ(screen().at(1, 1).code, ' ');
 }
 
@@ -243,12 +181,6 @@ Screen page(int sign, int pageNumber) {
     return con.screen();
 }
 
-int rowOf(const Screen& s, const std::string& needle) {
-    for (int row = 1; row <= 25; ++row)
-        if (text(s, row, 1, 80).find(needle) != std::string::npos) return row;
-    return 0;
-}
-
 TEST(SignPages, ScrollShifts) {
     struct Case {
         int sign;
@@ -282,16 +214,16 @@ TEST(SignPages, ScrollShifts) {
 
 TEST(SignPages, Page1LayoutAndColours) {
     const Screen s = page(8, 1);  // Leo: seen as drawn
-    EXPECT_EQ(text(s, 2, 36, 42), " L E O ");
-    EXPECT_EQ(text(s, 3, 35, 42), " ~~~~~~~");
+    EXPECT_EQ(textAt(s, 2, 36, 7), " L E O ");
+    EXPECT_EQ(textAt(s, 3, 35, 8), " ~~~~~~~");
     EXPECT_TRUE(coloured(s, 2, 36, 42, 15, 0));
-    EXPECT_EQ(text(s, 4, 1, 25), "GENERAL CHARACTERISTICS:-");
+    EXPECT_EQ(textAt(s, 4, 1, 25), "GENERAL CHARACTERISTICS:-");
     EXPECT_TRUE(coloured(s, 4, 1, 25, 14, 0));
     const std::string_view first = signCatalogue[7].sections[0].lines[0];
-    EXPECT_EQ(text(s, 4, 27, 26 + static_cast<int>(first.size())), first);
+    EXPECT_EQ(textAt(s, 4, 27, static_cast<int>(first.size())), first);
     EXPECT_TRUE(coloured(s, 4, 27, 26 + static_cast<int>(first.size()), 2, 0));
-    EXPECT_EQ(text(s, 12, 1, 13), "OCCUPATIONS:-");
-    EXPECT_EQ(text(s, 25, 35, 46), "Hit any Key ");
+    EXPECT_EQ(textAt(s, 12, 1, 13), "OCCUPATIONS:-");
+    EXPECT_EQ(textAt(s, 25, 35, 12), "Hit any Key ");
     EXPECT_TRUE(coloured(s, 25, 35, 46, 11, 0));
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.at(row, 80).attribute.background(), 0);
 }
@@ -300,14 +232,14 @@ TEST(SignPages, LuckyLineColours) {
     const Screen taurus = page(5, 2);
     const int row = rowOf(taurus, "LUCKY COLORS:-");
     EXPECT_EQ(row, 22);
-    EXPECT_EQ(text(taurus, row, 16, 30), "Blue and Violet");
+    EXPECT_EQ(textAt(taurus, row, 16, 15), "Blue and Violet");
     EXPECT_TRUE(coloured(taurus, row, 16, 19, 1, 0));
     EXPECT_TRUE(coloured(taurus, row, 21, 23, 14, 0));
     EXPECT_TRUE(coloured(taurus, row, 25, 30, 5, 0));
     const Screen gemini = page(6, 2);
     const int g = rowOf(gemini, "LUCKY COLORS:-") ;
     EXPECT_EQ(g, 20);  // its end prompt's new line moved page 2 up by one
-    EXPECT_EQ(text(gemini, g, 16, 28), "Yellow, Green");
+    EXPECT_EQ(textAt(gemini, g, 16, 13), "Yellow, Green");
     EXPECT_TRUE(coloured(gemini, g, 16, 22, 14, 0));
     EXPECT_TRUE(coloured(gemini, g, 24, 28, 2, 0));
 }
@@ -320,7 +252,7 @@ TEST_F(Horoscope, AnyKeyLeavesPage1) {
         ScriptedPlatform p;
         Console c(p);
         p.type("5\r");
-        p.press(key);
+        p.type(key);
         console::runScripted([&] { mainLoop(c); });
         EXPECT_EQ(rowOf(c.screen(), "LOVE MATTERS:-"), 2);  // page 2 is up
     }
@@ -328,14 +260,14 @@ TEST_F(Horoscope, AnyKeyLeavesPage1) {
 
 TEST_F(Horoscope, OnlyMmEeLeavePage2) {
     platform.type("5\rx\r\x1b" "7qz");
-    platform.press(console::extendedKey(50));  // Alt+M is not M
-    platform.press(console::extendedKey(77));  // Right arrow is not M
+    platform.press(console::Key::extended(50));  // Alt+M is not M
+    platform.press(console::key::right);        // Right arrow is not M
     EXPECT_EQ(program("").kind, Outcome::Kind::outOfKeys);
     const int row = rowOf(screen(), "ENTER <M> Main <E> End ");
     EXPECT_EQ(row, 24);
     platform.type("m");
     EXPECT_EQ(program("").kind, Outcome::Kind::outOfKeys);
-    EXPECT_EQ(text(screen(), 14, 32, 49), " ENTER CHOICE ==> ");
+    EXPECT_EQ(textAt(screen(), 14, 32, 18), " ENTER CHOICE ==> ");
 }
 
 TEST_F(Horoscope, MenuAfterMIsIdenticalToTheFirst) {
@@ -375,7 +307,7 @@ TEST_F(Horoscope, EAndChoice13HandOverAfterAWhiteOnBlackClear) {
 
 TEST_F(Horoscope, MissingMenuProgramIsError53OnRow2) {
     EXPECT_EQ(program("13\r").kind, Outcome::Kind::ended);
-    EXPECT_EQ(text(screen(), 2, 1, 22), "Error 53  at pgm-ctr: ");
+    EXPECT_EQ(textAt(screen(), 2, 1, 22), "Error 53  at pgm-ctr: ");
     EXPECT_EQ(screen().at(2, 1).attribute, TextAttribute{7});
 }
 

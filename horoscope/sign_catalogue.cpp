@@ -8,8 +8,8 @@ namespace horoscope {
 const std::array<SignRecord, 12> signCatalogue = {
     // 1 Capricorn
     SignRecord{
-        {"C A P R I C O R N ", 30},
-        {"~~~~~~~~~~~~~~~~~~~ ", 29},
+        {2, 30, "C A P R I C O R N "},
+        {3, 29, "~~~~~~~~~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "You were born under the Goat, who climbs the hardest",
@@ -62,8 +62,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 2 Aquarius
     SignRecord{
-        {"A Q U A R I U S ", 30},
-        {"~~~~~~~~~~~~~~~~~ ", 29},
+        {2, 30, "A Q U A R I U S "},
+        {3, 29, "~~~~~~~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 6, 27, {
                 "You are a restless spirit of the air, born under the",
@@ -111,8 +111,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 3 Pisces
     SignRecord{
-        {"P I S C E S ", 32},
-        {"~~~~~~~~~~~~~ ", 31},
+        {2, 32, "P I S C E S "},
+        {3, 31, "~~~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "You are the gentlest of the twelve, born under the",
@@ -162,8 +162,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 4 Aries
     SignRecord{
-        {"A R I E S ", 33},
-        {"~~~~~~~~~~~ ", 32},
+        {2, 33, "A R I E S "},
+        {3, 32, "~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "You are the first of the twelve and you mean to stay",
@@ -214,8 +214,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 5 Taurus
     SignRecord{
-        {"T A U R U S ", 33},
-        {"~~~~~~~~~~~~~ ", 32},
+        {2, 33, "T A U R U S "},
+        {3, 32, "~~~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 6, 27, {
                 "You are a lover of comfort and of the good things of",
@@ -266,8 +266,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 6 Gemini
     SignRecord{
-        {"G E M I N I ", 34},
-        {"~~~~~~~~~~~~~ ", 34},
+        {2, 34, "G E M I N I "},
+        {3, 34, "~~~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "You are clever, quick-witted and bright as a new pin,",
@@ -319,8 +319,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 7 Cancer
     SignRecord{
-        {"C A N C E R ", 33},
-        {"~~~~~~~~~~~~~ ", 32},
+        {2, 33, "C A N C E R "},
+        {3, 32, "~~~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "You are sensitive and quiet, with feelings that run",
@@ -372,8 +372,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 8 Leo
     SignRecord{
-        {" L E O ", 36},
-        {" ~~~~~~~", 35},
+        {2, 36, " L E O "},
+        {3, 35, " ~~~~~~~"},
         {{
             {"GENERAL CHARACTERISTICS:-", 4, 27, {
                 "You are attractive and refined, with a natural dignity",
@@ -428,8 +428,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 9 Virgo
     SignRecord{
-        {"V I R G O ", 35},
-        {"~~~~~~~~~~~ ", 34},
+        {2, 35, "V I R G O "},
+        {3, 34, "~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "You are one of the busiest souls under the heavens,",
@@ -484,8 +484,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 10 Libra
     SignRecord{
-        {"L I B R A ", 35},
-        {"~~~~~~~~~~~ ", 34},
+        {2, 35, "L I B R A "},
+        {3, 34, "~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "You are a lover of beauty in all its forms, and you",
@@ -541,8 +541,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 11 Scorpio
     SignRecord{
-        {"S C O R P I O ", 33},
-        {"~~~~~~~~~~~~~~~ ", 32},
+        {2, 33, "S C O R P I O "},
+        {3, 32, "~~~~~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "You are the riddle of the zodiac, and those who think",
@@ -597,8 +597,8 @@ const std::array<SignRecord, 12> signCatalogue = {
     },
     // 12 Sagittarius
     SignRecord{
-        {"S A G I T T A R I U S ", 29},
-        {"~~~~~~~~~~~~~~~~~~~~~~~ ", 28},
+        {2, 29, "S A G I T T A R I U S "},
+        {3, 28, "~~~~~~~~~~~~~~~~~~~~~~~ "},
         {{
             {"GENERAL CHARACTERISTICS:-", 5, 27, {
                 "Deep within you there sleeps a philosophy all your",

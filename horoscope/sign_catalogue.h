@@ -5,12 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace horoscope {
+#include "suite/kit.h"
 
-struct PlacedText {
-    std::string_view text;
-    int column;
-};
+namespace horoscope {
 
 // A heading at column 1 of its row (yellow), then the body lines (green):
 // line 1 on the heading's row at the body column, line k on row + k - 1 at
@@ -37,8 +34,8 @@ struct LuckyLine {
 };
 
 struct SignRecord {
-    PlacedText title;      // row 2
-    PlacedText tildeLine;  // row 3
+    suite::PlacedText title;      // on row 2
+    suite::PlacedText tildeLine;  // on row 3
     // General characteristics, occupations, hobbies and pastimes (page 1);
     // love matters, dates, life and health (page 2).
     std::array<SignSection, 6> sections;

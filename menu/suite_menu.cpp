@@ -8,95 +8,65 @@ namespace suite_menu {
 
 namespace {
 
-struct MenuText {
-    int row;
-    int column;
-    std::string_view text;
-};
+using suite::PlacedText;
+using suite::writeLine;
+namespace colour = suite::colour;
 
-constexpr std::array<MenuText, 3> entries = {{
+constexpr std::array<PlacedText, 3> entries = {{
     {8, 14, " 1.>   HOROSCOPE                  the twelve signs      "},
     {10, 14, " 2.>   FORTUNE TELLING TABLETS    touch a letter        "},
     {12, 14, " 3.>   MIND CARDS                 your number, guessed  "},
 }};
-constexpr MenuText leaveEntry = {15, 14, " Q.>   LEAVE THE SUITE                                 "};
+constexpr PlacedText leaveEntry = {15, 14, " Q.>   LEAVE THE SUITE                                 "};
 
-void writeAt(Console& con, const MenuText& item) {
-    con.moveCursor(item.row, item.column);
-    con.printText(item.text);
-    con.printNewLine();
-}
-
-void drawFrame(Console& con) {
-    con.setColor(14, 1);
-    con.moveCursor(2, 2);
-    con.printText(con.charString(201) + con.repeatChar(76, 205) + con.charString(187));
-    for (int row = 3; row <= 23; ++row) {
-        con.moveCursor(row, 79);
-        con.printText(con.charString(186));
-        con.printNewLine();
-        con.moveCursor(row, 2);
-        con.printText(con.charString(186));
-    }
-    con.moveCursor(24, 2);
-    con.printText(con.charString(200) + con.repeatChar(76, 205) + con.charString(188));
-}
-
-[[noreturn]] void startProgram(Console& con, std::string_view program) {
-    con.setColor(7, 0);
+// The screen the shell or a program finds: cleared to white on black.
+void clearForTheNext(Console& con) {
+    con.setColor(colour::white, colour::black);
     con.clearScreen();
-    con.runProgram(program);
-}
-
-[[noreturn]] void leave(Console& con) {
-    con.setColor(7, 0);
-    con.clearScreen();
-    con.endProgram();
 }
 
 }  // namespace
 
 void drawMenu(Console& con) {
-    con.setColor(7, 1);
+    con.setColor(colour::white, colour::blue);
     con.clearScreen();
-    drawFrame(con);
-    con.setColor(15, 4);
-    con.moveCursor(4, 22);
-    con.printText("   T H E   F O R T U N E   S U I T E   ");
-    con.printNewLine();
-    con.setColor(11, 1);
-    con.moveCursor(5, 25);
-    con.printText(con.repeatChar(33, 196));
-    con.printNewLine();
-    con.setColor(15, 0);
-    for (const MenuText& entry : entries) writeAt(con, entry);
-    con.setColor(7, 0);
-    writeAt(con, leaveEntry);
-    con.setColor(10, 1);
-    con.moveCursor(19, 16);
-    con.printText("Each program brings you back here when you leave it.");
-    con.printNewLine();
-    con.setColor(14, 1);
-    con.moveCursor(22, 23);
-    con.printText(" PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE ");
-    con.printNewLine();
+    con.setColor(colour::yellow, colour::blue);
+    suite::drawDoubleFrame(con, suite::FrameSides::newLineAfterRight);
+    con.setColor(colour::brightWhite, colour::red);
+    writeLine(con, 4, 22, "   T H E   F O R T U N E   S U I T E   ");
+    con.setColor(colour::lightCyan, colour::blue);
+    writeLine(con, 5, 25, con.repeatChar(33, suite::glyph::singleHorizontal));
+    con.setColor(colour::brightWhite, colour::black);
+    for (const PlacedText& entry : entries) writeLine(con, entry);
+    con.setColor(colour::white, colour::black);
+    writeLine(con, leaveEntry);
+    con.setColor(colour::lightGreen, colour::blue);
+    writeLine(con, 19, 16, "Each program brings you back here when you leave it.");
+    con.setColor(colour::yellow, colour::blue);
+    writeLine(con, 22, 23, " PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE ");
 }
 
-std::optional<std::string_view> programOfKey(std::string_view key) {
-    if (key == "1") return "horoscope";
-    if (key == "2") return "tablets";
-    if (key == "3") return "mindcards";
+std::optional<std::string_view> programOfKey(Key key) {
+    if (key.isChar('1')) return "horoscope";
+    if (key.isChar('2')) return "tablets";
+    if (key.isChar('3')) return "mindcards";
     return std::nullopt;
 }
 
-bool isLeaveKey(std::string_view key) { return key == "Q" || key == "q" || key == "\x1b"; }
+bool isLeaveKey(Key key) { return key.isChar('Q') || key.isChar('q') || key == console::key::escape; }
 
 void mainLoop(Console& con) {
     drawMenu(con);
     for (;;) {
-        const std::string key = con.readKey();
-        if (const auto program = programOfKey(key)) startProgram(con, *program);
-        if (isLeaveKey(key)) leave(con);
+        const Key key = suite::waitAnyKey(con);
+        if (const auto program = programOfKey(key)) {
+            clearForTheNext(con);
+            con.runProgram(*program);
+        }
+        if (isLeaveKey(key)) {
+            clearForTheNext(con);
+            con.endProgram();
+        }
     }
 }
 

@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/model/console.h"
+#include "suite/kit.h"
 
 namespace suite_menu {
 
 using console::Console;
+using console::Key;
 
 // The menu's entry: the screen, then keys until a program is started or the
 // menu is left. Never returns.
@@ -21,8 +22,8 @@ using console::Console;
 
 void drawMenu(Console& con);
 // The program file of a menu key ("horoscope" for "1", ...), or nothing.
-std::optional<std::string_view> programOfKey(std::string_view key);
-bool isLeaveKey(std::string_view key);
+std::optional<std::string_view> programOfKey(Key key);
+bool isLeaveKey(Key key);
 
 // The suite folder of the menu executable at `executable`: the first of
 // <its folder>/<fromBindir> (the installed layout) and <its folder>/suite

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/screen_text.h"
 
 namespace suite_menu {
 namespace {
@@ -19,11 +20,7 @@ using console::ScriptedPlatform;
 using console::Screen;
 using console::TextAttribute;
 
-std::string text(const Screen& s, int row, int from, int to) {
-    std::string out;
-    for (int c = from; c <= to; ++c) out += static_cast<char>(s.at(row, c).code);
-    return out;
-}
+std::string text(const Screen& s, int row, int from, int to) { return support::textAt(s, row, from, to - from + 1); }
 
 struct MenuRun {
     ScriptedPlatform platform;

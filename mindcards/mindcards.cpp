@@ -2,26 +2,30 @@
 
 namespace mindcards {
 
+namespace colour = suite::colour;
+namespace glyph = suite::glyph;
+using suite::writeLine;
+
 namespace {
 
-constexpr int topLeft = 201, horizontal = 205, topRight = 187;
-constexpr int vertical = 186, bottomLeft = 200, bottomRight = 188;
-constexpr int leftPointer = 17, rightPointer = 16;
-constexpr int fillBlank = 255;
-
-// One line of a screen: the text at its place, then a new line.
-void writeLine(Console& con, int row, int column, std::string_view text) {
-    con.moveCursor(row, column);
-    con.printText(text);
-    con.printNewLine();
-}
+constexpr int vertical = glyph::doubleVertical;
 
 // ╔ or ╚, `width` × ═, ╗ or ╝.
 std::string boxTop(Console& con, int width) {
-    return con.charString(topLeft) + con.repeatChar(width, horizontal) + con.charString(topRight);
+    return suite::boxLine(con, glyph::doubleTopLeft, glyph::doubleHorizontal, width, glyph::doubleTopRight);
 }
 std::string boxBottom(Console& con, int width) {
-    return con.charString(bottomLeft) + con.repeatChar(width, horizontal) + con.charString(bottomRight);
+    return suite::boxLine(con, glyph::doubleBottomLeft, glyph::doubleHorizontal, width, glyph::doubleBottomRight);
+}
+
+// A box row whose right side is written on a line of its own: ║ and `inside`
+// at (row, column), a new line, then ║ at `rightColumn`.
+void writeBoxRow(Console& con, int row, int column, std::string_view inside, int rightColumn) {
+    con.moveCursor(row, column);
+    con.printText(con.charString(vertical));
+    con.printText(inside);
+    con.printNewLine();
+    writeLine(con, row, rightColumn, con.charString(vertical));
 }
 
 }  // namespace
@@ -33,7 +37,7 @@ void mainSequence(Console& con) {
     for (;;) {
         // Opening entry.
         con.clearScreen();
-        con.setColor(1, 1);
+        con.setColor(colour::blue, colour::blue);
         drawFrame(con);
         showOpening(con);
         playPhoneRing(con);
@@ -41,7 +45,7 @@ void mainSequence(Console& con) {
             // Retry entry.
             clearInterior(con);
             runCards(con, cardTotal);
-            con.setColor(0, 1);
+            con.setColor(colour::black, colour::blue);
             clearInterior(con);
             showComputing(con);
             if (!isPlausibleTotal(cardTotal)) {
@@ -66,61 +70,42 @@ void mainSequence(Console& con) {
 
 void drawFrame(Console& con) {
     con.clearScreen();
-    con.setColor(14, 1);
-    con.moveCursor(2, 2);
-    con.printText(boxTop(con, 76));
-    for (int row = 3; row <= 23; ++row) {
-        con.moveCursor(row, 79);
-        con.printText(con.charString(vertical));
-        con.printNewLine();
-        con.moveCursor(row, 2);
-        con.printText(con.charString(vertical));
-    }
-    con.moveCursor(24, 2);
-    con.printText(boxBottom(con, 76));
-    con.setColor(15, 1);
+    con.setColor(colour::yellow, colour::blue);
+    suite::drawDoubleFrame(con, suite::FrameSides::newLineAfterRight);
+    con.setColor(colour::brightWhite, colour::blue);
 }
 
 void clearInterior(Console& con) {
     // 75 cells from column 3: column 78, next to the frame, is never written.
-    for (int row = 3; row <= 23; ++row) writeLine(con, row, 3, con.repeatChar(75, fillBlank));
+    suite::fillInterior(con, 75, true);
 }
 
 // ------------------------------------------------------------------ opening
 
 void showOpening(Console& con) {
     writeLine(con, 6, 10, boxTop(con, 60));
-    con.moveCursor(7, 10);
-    con.printText(con.charString(vertical));
-    con.printText("     T H I N K   O F   A N Y   N U M B E R   F R O M ");
-    con.printNewLine();
-    writeLine(con, 7, 71, con.charString(vertical));
+    writeBoxRow(con, 7, 10, "     T H I N K   O F   A N Y   N U M B E R   F R O M ", 71);
     writeLine(con, 8, 10, con.charString(vertical));
     writeLine(con, 8, 71, con.charString(vertical));
-    con.moveCursor(9, 10);
-    con.printText(con.charString(vertical));
-    con.printText("            O N E  ( 1 )  T O  S I X T Y  ( 60 ) ");
-    con.printNewLine();
-    writeLine(con, 9, 71, con.charString(vertical));
+    writeBoxRow(con, 9, 10, "            O N E  ( 1 )  T O  S I X T Y  ( 60 ) ", 71);
     writeLine(con, 10, 10, boxBottom(con, 60));
 
-    con.setColor(10, 1);
+    con.setColor(colour::lightGreen, colour::blue);
     writeLine(con, 15, 13, "KEEP IN YOUR MIND OR WRITE DOWN THE NUMBER YOU THINK OF.");
     writeLine(con, 17, 13, "I WILL WAIT ON YOU FOR A FEW SECONDS BEFORE I CONTINUE.");
 
     con.delaySeconds(2);
-    con.setColor(14, 4);
+    con.setColor(colour::yellow, colour::red);
     writeLine(con, 23, 8, " IGNORE THE PHONE! I AM ONLY CALLING UP YOUR MIND FOR THE NUMBER. ");
-    con.setColor(7, 1);
+    con.setColor(colour::white, colour::blue);
 }
 
 // The pause between ring bursts is real work tied to no clock, so its length
-// is the machine's: on the development machine (an AMD EPYC server, GCC 12,
-// -O2) the 1500 counts take about 0.57 microseconds, far less than the 32
-// queued tones (about 0.96 second) still to sound, so on a machine like it the
-// bursts follow one another without an audible gap. bench/idle_count_bench prints
-// the figure for the machine it runs on. The counter is volatile so that the
-// compiler keeps every step of the count.
+// is the machine's; while it is far shorter than the 32 queued tones (about
+// 0.96 second) still to sound, the bursts follow one another without an
+// audible gap. bench/idle_count_bench prints the figure for the machine it
+// runs on (bench/README.md). The counter is volatile so that the compiler
+// keeps every step of the count.
 void countIdly() {
     for (volatile int count = 1; count <= 1500;) count = count + 1;
 }
@@ -137,28 +122,23 @@ void playPhoneRing(Console& con) {
 }
 
 void showComputing(Console& con) {
-    con.setColor(12, 1);
+    con.setColor(colour::lightRed, colour::blue);
     writeLine(con, 4, 19, " C O M P U T E R   V E R S U S   H U M A N ");
     writeLine(con, 5, 18, " ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~ ");
-    con.setColor(14, 1);
+    con.setColor(colour::yellow, colour::blue);
     writeLine(con, 8, 8, " MY  MY!  PLEASE YOU WILL HAVE TO WAIT A FEW SECONDS, LET ME TAKE THE ");
     writeLine(con, 9, 8, " ANSWER FROM MY MICROPROCESSOR AND CALCULATE IT WITH YOUR BRAIN WAVES ");
 }
 
 // ------------------------------------------------------------------ cards
 
-std::string readKeyFrom(Console& con, std::string_view accepted) {
-    // The empty test comes first: an empty key would be found at position 1.
-    std::string key;
-    while (key.empty() || console::findSubstring(accepted, key) == 0) key = con.readKey();
-    return console::toUpper(key);
-}
+std::string readKeyFrom(Console& con, std::string_view accepted) { return suite::waitKeyFrom(con, accepted); }
 
 void askCard(Console& con, int card, int& cardTotal) {
     const CardRecord& record = cardTable[card - 1];
     // Every card has the same texts in the same places, so each one simply
     // overwrites the one before.
-    con.setColor(7, 1);
+    con.setColor(colour::white, colour::blue);
     writeLine(con, 6, 26, record.title);
     writeLine(con, 9, 25, boxTop(con, 30));
     for (int r = 0; r < 5; ++r) {
@@ -170,11 +150,11 @@ void askCard(Console& con, int card, int& cardTotal) {
     }
     writeLine(con, 15, 25, boxBottom(con, 30));
     writeLine(con, 20, 25, " SEE YOUR NUMBER ON THIS CARD ?");
-    con.setColor(0, 7);
+    con.setColor(colour::black, colour::white);
     con.moveCursor(23, 26);
-    con.printText(con.charString(leftPointer));
+    con.printText(con.charString(glyph::pointerLeft));
     con.printText("=== ENTER [Y] YES [N] NO ===");
-    con.printText(con.charString(rightPointer));
+    con.printText(con.charString(glyph::pointerRight));
     con.printNewLine();
 
     const std::string key = readKeyFrom(con, "YyNn");
@@ -189,7 +169,7 @@ void runCards(Console& con, int& cardTotal) {
 bool isPlausibleTotal(int cardTotal) { return cardTotal >= 1 && cardTotal <= 60; }
 
 void showRangeTaunt(Console& con) {
-    con.setColor(12);
+    con.setColor(colour::lightRed);
     con.moveCursor(13, 25);
     con.printText(" DO  NOT  THINK  I  AM  STUPID ");
     writeLine(con, 15, 15, " TRY  AGAIN  I  AM  RETURNING  TO  THE  MAIN  MENU ");
@@ -199,50 +179,46 @@ void showRangeTaunt(Console& con) {
 // ------------------------------------------------------------------ verdict
 
 void showVerdict(Console& con, int cardTotal) {
-    con.setColor(7, 1);
+    con.setColor(colour::white, colour::blue);
     writeLine(con, 3, 9, " IF YOU TRY NOT TO PLAY HONEST WITH ME YOU WILL RECEIVE THE WRONG ");
     writeLine(con, 4, 9, " ANSWER. PLEASE LOOK  AT  THE  CARDS CAREFULLY FOR THE NUMBER YOU ");
     writeLine(con, 5, 9, " SELECTED AND ENTER <Y> FOR YES AND <N> FOR NO. AND I WILL BE  OK ");
-    con.setColor(14);
+    con.setColor(colour::yellow);
     writeLine(con, 7, 9, " M Y   F R I E N D    I F    M Y    A N S W E R   I S   W R O N G ");
-    con.setColor(10, 1);
+    con.setColor(colour::lightGreen, colour::blue);
     writeLine(con, 8, 37, " Y O U ");
-    con.setColor(14, 1);
+    con.setColor(colour::yellow, colour::blue);
     writeLine(con, 9, 9, " * T R I E D  TO   O U T S M A R T    T H I S    C O M P U T E R * ");
-    con.setColor(12);
+    con.setColor(colour::lightRed);
     writeLine(con, 11, 25, " THIS IS THE NUMBER YOU THOUGHT ");
-    con.setColor(15);
+    con.setColor(colour::brightWhite);
     writeLine(con, 14, 38, " OF ");
 
     // The number fills columns 38 to 41 from 10 on; a one-digit number leaves
     // column 41 as the blanked interior, blue inside the red box.
-    con.setColor(14, 4);
+    con.setColor(colour::yellow, colour::red);
     writeLine(con, 16, 37, boxTop(con, 4));
-    con.moveCursor(17, 37);
-    con.printText(con.charString(vertical));
-    con.printNumber(cardTotal);
-    con.printNewLine();
-    writeLine(con, 17, 42, con.charString(vertical));
+    writeBoxRow(con, 17, 37, console::formatNumber(cardTotal), 42);
     writeLine(con, 18, 37, boxBottom(con, 4));
 
-    con.setColor(14, 1);
+    con.setColor(colour::yellow, colour::blue);
     writeLine(con, 21, 28, "         { R }   RETRY ");
     writeLine(con, 22, 28, " TYPE    { Q }   QUIT  ");
     writeLine(con, 23, 28, "         { M }   MAIN  ");
-    con.setColor(7);
+    con.setColor(colour::white);
 }
 
 std::string askRetryQuitMain(Console& con) { return readKeyFrom(con, "RrQqMm"); }
 
 std::string askFunQuestion(Console& con) {
     con.clearScreen();
-    con.setColor(2, 2);
+    con.setColor(colour::green, colour::green);
     writeLine(con, 12, 19, con.repeatChar(44, ' '));
-    con.setColor(1, 7);
+    con.setColor(colour::blue, colour::white);
     writeLine(con, 13, 19, " D O   Y O U    T H I N K   I   A M   F U N ");
-    con.setColor(2, 2);
+    con.setColor(colour::green, colour::green);
     writeLine(con, 14, 19, con.repeatChar(44, ' '));
-    con.setColor(7, 1);
+    con.setColor(colour::white, colour::blue);
     writeLine(con, 23, 28, " ENTER   { Q } QUIT ");
     // The new line on row 24 scrolls the screen: everything settles one row
     // higher and row 24 is left blank.
@@ -252,29 +228,29 @@ std::string askFunQuestion(Console& con) {
 
 void showFarewell(Console& con) {
     con.clearScreen();
-    con.setColor(14, 0);
+    con.setColor(colour::yellow, colour::black);
     writeLine(con, 13, 18, " YOU ARE SATISFIED YOU CAN'T BEAT THE COMPUTER ");
     con.delaySeconds(8);
 }
 
 void exitToMenu(Console& con) {
     con.clearScreen();
-    con.setColor(0, 0);
-    con.runProgram("TELVA.EXE");
+    con.setColor(colour::black, colour::black);
+    suite::handOverToMenu(con);
 }
 
 void showChickenTaunt(Console& con) {
     clearInterior(con);
-    con.setColor(30, 0);
+    con.setColor(colour::blink(colour::yellow), colour::black);
     writeLine(con, 9, 33, " C H I C K E N ");
     writeLine(con, 13, 24, " Y O U   H A V E   N O   G U T S ! ");
-    con.setColor(7, 4);
+    con.setColor(colour::white, colour::red);
     writeLine(con, 17, 21, " A F R A I D   O F   A   C O M P U T O R ");
-    con.setColor(7, 1);
+    con.setColor(colour::white, colour::blue);
     con.delaySeconds(7);
     con.clearScreen();
-    con.setColor(1, 1);
-    con.runProgram("TELVA.EXE");
+    con.setColor(colour::blue, colour::blue);
+    suite::handOverToMenu(con);
 }
 
 }  // namespace mindcards

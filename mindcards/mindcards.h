@@ -22,6 +22,7 @@
 
 #include "card_table.h"
 #include "console/model/console.h"
+#include "suite/kit.h"
 
 namespace mindcards {
 

@@ -11,8 +11,11 @@
 
 #include "console/model/keys.h"
 #include "console/model/timing.h"
-#include "mindcards.h"
 #include "console/scripted/scripted_platform.h"
+#include "mindcards.h"
+#include "tests/support/screen_file.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/scripted_session.h"
 
 namespace {
 
@@ -46,44 +49,22 @@ public:
     }
 };
 
-// One run of the program, with the menu program present so that the
-// hand-over succeeds.
-struct Session {
-    struct Taken {
-        Nanos at;
-        std::string key;
-        Screen screen;  // as the program had drawn it when it took the key
-    };
-
-    RecordingPlatform p;
-    Console con{p};
-    Nanos start = p.now();
-    std::vector<Taken> taken;
-    std::function<void(const std::string&)> react;  // called after each key is recorded
-
-    Session() {
-        p.addProgram("TELVA.EXE");
-        p.onKey = [this](const std::string& key) {
-            taken.push_back({p.now(), key, con.screen()});
-            if (react) react(key);
-        };
-    }
-    Outcome run() {
-        return console::runScripted([&] { mindcards::mainSequence(con); });
-    }
+// One run of the program, every screen it presents recorded.
+struct Session : support::ScriptedSession<RecordingPlatform> {
+    RecordingPlatform& p = platform;
+    Outcome run() { return ScriptedSession::run(mindcards::mainSequence); }
 };
+
+using support::textAt;
+
+// The screen of tests/screens/mindcards/<name>.screen.
+Screen expected(const std::string& name) { return support::expectedScreen("mindcards/" + name + ".screen"); }
 
 // A wait of n clock ticks lasts between n - 1 and n tick periods.
 ::testing::AssertionResult lastsTicks(Nanos waited, int n) {
     if (waited >= (n - 1) * tickNanos - 1 && waited <= n * tickNanos + 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "waited " << waited / tickNanos << " ticks, expected " << n - 1 << ".."
                                          << n;
-}
-
-std::string textAt(const Screen& s, int row, int column, int length) {
-    std::string text;
-    for (int c = column; c < column + length; ++c) text += static_cast<char>(s.at(row, c).code);
-    return text;
 }
 
 // Y or N for each card, as someone thinking of `number` answers.
@@ -168,22 +149,6 @@ Layout operator+(Layout a, const Layout& b) {
     return ::testing::AssertionSuccess();
 }
 
-const Layout openingBox = {
-    {6, 10, box(201, 60, 187), colour(15, 1)},
-    {7, 10, bar + "     T H I N K   O F   A N Y   N U M B E R   F R O M ", colour(15, 1)},
-    {7, 71, bar, colour(15, 1)},
-    {8, 10, bar, colour(15, 1)},
-    {8, 71, bar, colour(15, 1)},
-    {9, 10, bar + "            O N E  ( 1 )  T O  S I X T Y  ( 60 ) ", colour(15, 1)},
-    {9, 71, bar, colour(15, 1)},
-    {10, 10, box(200, 60, 188), colour(15, 1)},
-    {15, 13, "KEEP IN YOUR MIND OR WRITE DOWN THE NUMBER YOU THINK OF.", colour(10, 1)},
-    {17, 13, "I WILL WAIT ON YOU FOR A FEW SECONDS BEFORE I CONTINUE.", colour(10, 1)},
-};
-const Layout phoneLine = {
-    {23, 8, " IGNORE THE PHONE! I AM ONLY CALLING UP YOUR MIND FOR THE NUMBER. ", colour(14, 4)},
-};
-
 Layout cardScreen(int k) {
     const auto& card = cardTable[k - 1];
     Layout items = {
@@ -196,13 +161,6 @@ Layout cardScreen(int k) {
     for (int r = 0; r < 5; ++r) items.push_back({10 + r, 25, bar + std::string(card.rows[r]) + bar, colour(7, 1)});
     return items;
 }
-
-const Layout computingScreen = {
-    {4, 19, " C O M P U T E R   V E R S U S   H U M A N ", colour(12, 1)},
-    {5, 18, " " + std::string(44, '~') + " ", colour(12, 1)},
-    {8, 8, " MY  MY!  PLEASE YOU WILL HAVE TO WAIT A FEW SECONDS, LET ME TAKE THE ", colour(14, 1)},
-    {9, 8, " ANSWER FROM MY MICROPROCESSOR AND CALCULATE IT WITH YOUR BRAIN WAVES ", colour(14, 1)},
-};
 
 Layout verdictScreen(const std::string& number) {
     return {
@@ -223,15 +181,6 @@ Layout verdictScreen(const std::string& number) {
         {23, 28, "         { M }   MAIN  ", colour(14, 1)},
     };
 }
-
-// As the fun question stands once its last new line has scrolled it up.
-const Layout funQuestionScreen = {
-    {11, 19, std::string(44, ' '), colour(2, 2)},
-    {12, 19, " D O   Y O U    T H I N K   I   A M   F U N ", colour(1, 7)},
-    {13, 19, std::string(44, ' '), colour(2, 2)},
-    {22, 28, " ENTER   { Q } QUIT ", colour(7, 1)},
-    {23, 28, "         { Y } YES  ", colour(7, 1)},
-};
 
 // ------------------------------------------------------------------ data
 
@@ -260,9 +209,9 @@ TEST(Opening, FrameAndBoxAtOnceThenThePhoneLineAndRingTwoSecondsLater) {
     ASSERT_GE(s.p.shots.size(), 3u);
     // Shown at once, before the wait: frame, box and the green lines only.
     EXPECT_EQ(s.p.shots[0].at, s.start);
-    EXPECT_TRUE(showsOnly(s.p.shots[0].screen, frame() + openingBox));
+    EXPECT_TRUE(support::sameScreen(expected("opening"), s.p.shots[0].screen));
     // The red line comes with the ring, which waits for room in the queue.
-    EXPECT_TRUE(showsOnly(s.p.shots[1].screen, frame() + openingBox + phoneLine));
+    EXPECT_TRUE(support::sameScreen(expected("phone_line"), s.p.shots[1].screen));
     EXPECT_TRUE(lastsTicks(s.p.tones().front().queuedAt - s.start, 36));
     // Card 1 is up while the end of the ring still sounds.
     EXPECT_TRUE(showsOnly(s.con.screen(), frame() + cardScreen(1)));
@@ -361,8 +310,8 @@ TEST(Cards, LowerCaseCountsAndOtherKeysAreDropped) {
         SCOPED_TRACE(c.answers);
         Session s;
         for (char answer : c.answers) {
-            for (const std::string& key : junk) s.p.press(key);
-            s.p.press(std::string(1, answer));
+            for (const std::string& key : junk) s.p.type(key);
+            s.p.type(std::string(1, answer));
         }
         ASSERT_EQ(s.run().kind, Outcome::Kind::outOfKeys);
         const std::string shown = " " + std::to_string(c.number) + " ";
@@ -393,7 +342,7 @@ TEST(Verdict, ComputingScreenStandsEightSecondsThenTheNumberInItsBox) {
     const auto& computing = shots[shots.size() - 2];
     const auto& verdict = shots.back();
     EXPECT_EQ(computing.at, s.taken.back().at);
-    EXPECT_TRUE(showsOnly(computing.screen, frame() + computingScreen));
+    EXPECT_TRUE(support::sameScreen(expected("computing"), computing.screen));
     EXPECT_TRUE(lastsTicks(verdict.at - computing.at, 146));
     // " 7 " leaves column 41 of the box blue.
     EXPECT_TRUE(showsOnly(verdict.screen, frame() + verdictScreen(" 7 ")));
@@ -425,13 +374,10 @@ TEST(Verdict, ImpossibleTotalsTauntAtOnceAndReturnToTheOpeningWithItsFrame) {
         ASSERT_LT(t + 2, shots.size());
 
         EXPECT_EQ(shots[t].at, s.taken.back().at);  // no 8-second wait before the taunt
-        EXPECT_TRUE(showsOnly(shots[t].screen, computingScreen + Layout{
-            {13, 25, " DO  NOT  THINK  I  AM  STUPID ", colour(12, 1)},
-            {15, 15, " TRY  AGAIN  I  AM  RETURNING  TO  THE  MAIN  MENU ", colour(12, 1)},
-        }));
+        EXPECT_TRUE(support::sameScreen(expected("range_taunt"), shots[t].screen));
         // 8 seconds later the full opening, frame drawn anew, and the ring again.
         EXPECT_TRUE(lastsTicks(shots[t + 1].at - shots[t].at, 146));
-        EXPECT_TRUE(showsOnly(shots[t + 1].screen, frame() + openingBox));
+        EXPECT_TRUE(support::sameScreen(expected("opening"), shots[t + 1].screen));
         ASSERT_EQ(s.p.tones().size(), 402u);
         EXPECT_TRUE(lastsTicks(s.p.tones()[201].queuedAt - shots[t + 1].at, 36));
         EXPECT_TRUE(showsOnly(s.con.screen(), frame() + cardScreen(1)));
@@ -479,11 +425,11 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
             s.p.type(answersFor(42));
             auto typeJunk = [&] {
                 if (withJunk)
-                    for (const std::string& key : junk) s.p.press(key);
+                    for (const std::string& key : junk) s.p.type(key);
             };
             for (char key : c.keys) {
                 typeJunk();
-                s.p.press(std::string(1, key));
+                s.p.type(std::string(1, key));
             }
             typeJunk();
             const Outcome outcome = s.run();
@@ -511,7 +457,7 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
                 break;
             case Lead::funQuestion:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, funQuestionScreen));
+                EXPECT_TRUE(support::sameScreen(expected("fun_question"), screen));
                 break;
             case Lead::cardsWithoutFrame:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
@@ -538,7 +484,7 @@ TEST(Choices, RetryTypedDuringTheComputingWaitRestartsTheCardsOnceTheVerdictIsUp
     ASSERT_EQ(s.taken.size(), 7u);
     ASSERT_GE(s.p.shots.size(), 2u);
     const auto& computing = s.p.shots[s.p.shots.size() - 2];
-    ASSERT_TRUE(showsOnly(computing.screen, frame() + computingScreen));
+    ASSERT_TRUE(support::sameScreen(expected("computing"), computing.screen));
     ASSERT_GT(typed, computing.at);
     ASSERT_LT(typed, computing.at + 8 * second);
     EXPECT_TRUE(lastsTicks(s.taken[6].at - computing.at, 146));
@@ -576,8 +522,7 @@ TEST(Choices, FarewellStandsEightSecondsThenBlackScreenAndTheMenuProgram) {
     ASSERT_GE(shots.size(), 2u);
     const auto& farewell = shots[shots.size() - 2];
     EXPECT_EQ(farewell.at, s.taken.back().at);
-    const Layout farewellText = {{13, 18, " YOU ARE SATISFIED YOU CAN'T BEAT THE COMPUTER ", colour(14, 0)}};
-    EXPECT_TRUE(showsOnly(farewell.screen, farewellText));
+    EXPECT_TRUE(support::sameScreen(expected("farewell"), farewell.screen));
     EXPECT_TRUE(lastsTicks(shots.back().at - farewell.at, 146));
     EXPECT_TRUE(showsOnly(shots.back().screen, {}, 0));
     EXPECT_EQ(s.p.handOverAttribute(), colour(0, 0));

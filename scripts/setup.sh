@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine and builds the suite into
-# build/. Usage: scripts/setup.sh [--tests] [--sanitize]
+# build/ with g++ (and, with --sanitize, a sanitizer build into
+# build-sanitize/ with clang, so that every CI run builds and tests the tree
+# with both compilers). Usage: scripts/setup.sh [--tests] [--sanitize]
 #   (none)      what building and running need; build/ without the tests
 #               (an existing build/ keeps its settings)
 #   --tests     also what the tests, benchmarks and checks need; build/ with
@@ -22,7 +24,8 @@ run_packages=(
 test_packages=(
   libgtest-dev
   libvterm-dev        # the terminal emulator of the end-to-end tests
-  clang               # the fuzzers; the suite also builds with it
+  clang               # the sanitizer build and the fuzzers
+  libclang-rt-14-dev  # clang's sanitizer runtimes
   groff-base          # manual page lint
   mandoc
   man-db
@@ -43,18 +46,23 @@ packages=("${run_packages[@]}")
 [ $tests = 1 ] && packages+=("${test_packages[@]}")
 scripts/install-missing.sh "${packages[@]}"
 
-build() {  # build <dir> [cmake args...]
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+build() {  # build <dir> <C++ compiler> [cmake args...]
+  local dir=$1 cxx=$2; shift 2
+  # A build made with another compiler starts afresh (CMake would drop the
+  # other settings, the sanitizers among them, when the compiler changes).
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?$cxx\$" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" "$@" >/dev/null
   cmake --build "$dir" --parallel
 }
 if [ $tests = 1 ]; then
-  build build -DBUILD_TESTING=ON
+  build build g++ -DBUILD_TESTING=ON
 elif [ -f build/CMakeCache.txt ]; then
-  build build
+  build build g++
 else
-  build build -DBUILD_TESTING=OFF
+  build build g++ -DBUILD_TESTING=OFF
 fi
 if [ $sanitize = 1 ]; then
-  build build-sanitize -DBUILD_TESTING=ON -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  build build-sanitize clang++ -DBUILD_TESTING=ON -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, in the normal build and in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer; then the install and
-# package checks and the browser tests.
+# Sets up, builds and runs every test, in the normal build (g++) and in a
+# clang build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# install and package checks and the browser tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests --sanitize

@@ -2,7 +2,7 @@
 
 namespace tablets {
 
-const std::array<PlacedText, 11> tabletGrid = {{
+const std::array<suite::PlacedText, 11> tabletGrid = {{
     {8, 34, " A     C     D "},
     {9, 26, " Z     F     X     L     N     A "},
     {10, 23, " P     N     O     C     D     I     Q "},

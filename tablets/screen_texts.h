@@ -4,13 +4,9 @@
 #include <array>
 #include <string_view>
 
-namespace tablets {
+#include "suite/kit.h"
 
-struct PlacedText {
-    int row;
-    int column;
-    std::string_view text;
-};
+namespace tablets {
 
 struct ColouredText {
     int row;
@@ -22,7 +18,7 @@ struct ColouredText {
 
 // The diamond of letters, top to bottom (green on black). Each row starts one
 // column left of its first letter; the letters stand six columns apart.
-extern const std::array<PlacedText, 11> tabletGrid;
+extern const std::array<suite::PlacedText, 11> tabletGrid;
 
 // The documentation screen from row 5 to row 22, top to bottom: the book the
 // answers come from, its publisher, the payment request and its payee, and

@@ -2,14 +2,25 @@
 
 namespace tablets {
 
+namespace colour = suite::colour;
+namespace glyph = suite::glyph;
+using suite::boxLine;
+using suite::boxRow;
+using suite::writeLine;
+
 namespace {
 
 constexpr std::string_view tabletLetters = "AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz";
 
-void writeLine(Console& con, int row, int column, std::string_view text) {
-    con.moveCursor(row, column);
-    con.printText(text);
-    con.printNewLine();
+// A single-line box line or row with one blank on each side.
+std::string singleTop(Console& con, int width) {
+    return " " + boxLine(con, glyph::singleTopLeft, glyph::singleHorizontal, width, glyph::singleTopRight) + " ";
+}
+std::string singleRow(Console& con, std::string_view inside) {
+    return " " + boxRow(con, glyph::singleVertical, inside, glyph::singleVertical) + " ";
+}
+std::string singleBottom(Console& con, int width) {
+    return " " + boxLine(con, glyph::singleBottomLeft, glyph::singleHorizontal, width, glyph::singleBottomRight) + " ";
 }
 
 // A field of `width` columns: one blank, the text, blanks to the end.
@@ -25,23 +36,22 @@ void drawBox(Console& con, const TabletAnswer& answer) {
     const int top = answer.topRow;
     const int column = answer.leftColumn;
     if (answer.foreground || answer.background) con.setColor(answer.foreground, answer.background);
-    writeLine(con, top, column, " " + con.charString(218) + con.repeatChar(w, 196) + con.charString(191) + " ");
+    writeLine(con, top, column, singleTop(con, w));
     int row = top + 1;
-    for (std::string_view line : answer.lines)
-        writeLine(con, row++, column, " " + con.charString(179) + field(line, w) + con.charString(179) + " ");
-    writeLine(con, row, column, " " + con.charString(192) + con.repeatChar(w, 196) + con.charString(217) + " ");
+    for (std::string_view line : answer.lines) writeLine(con, row++, column, singleRow(con, field(line, w)));
+    writeLine(con, row, column, singleBottom(con, w));
 }
 
 void drawPanel(Console& con, const TabletAnswer& answer) {
     const int w = answer.innerWidth;
     const int column = answer.leftColumn;
-    con.setColor(4, 4);
-    writeLine(con, answer.topRow, column, con.repeatChar(w, 32));
+    con.setColor(colour::red, colour::red);
+    writeLine(con, answer.topRow, column, con.repeatChar(w, ' '));
     con.setColor(answer.foreground, answer.background);
     int row = answer.topRow + 1;
     for (std::string_view line : answer.lines) writeLine(con, row++, column, field(line, w));
-    con.setColor(4, 4);
-    writeLine(con, row, column, con.repeatChar(w, 32));
+    con.setColor(colour::red, colour::red);
+    writeLine(con, row, column, con.repeatChar(w, ' '));
 }
 
 }  // namespace
@@ -49,82 +59,63 @@ void drawPanel(Console& con, const TabletAnswer& answer) {
 // ------------------------------------------------------------------ frame
 
 void drawFrame(Console& con) {
-    con.setColor(14, 0);
-    con.moveCursor(2, 2);
-    con.printText(con.charString(201) + con.repeatChar(76, 205) + con.charString(187));
-    for (int row = 3; row <= 23; ++row) {
-        con.moveCursor(row, 79);
-        con.printText(con.charString(186));
-        con.moveCursor(row, 2);
-        con.printText(con.charString(186));
-        con.printNewLine();
-    }
-    con.moveCursor(24, 2);
-    con.printText(con.charString(200) + con.repeatChar(76, 205) + con.charString(188));
+    con.setColor(colour::yellow, colour::black);
+    suite::drawDoubleFrame(con, suite::FrameSides::newLineAfterLeft);
 }
 
 void clearInterior(Console& con) {
     // Columns 77 and 78 are left alone; no screen writes there.
-    for (int row = 3; row <= 23; ++row) {
-        con.moveCursor(row, 3);
-        con.printText(con.repeatChar(74, 255));
-    }
-    con.setColor(0, 7);
+    suite::fillInterior(con, 74, false);
+    con.setColor(colour::black, colour::white);
 }
 
 // ------------------------------------------------------------------ title
 
 void showTitle(Console& con) {
-    con.setColor(3, 0);
-    writeLine(con, 3, 23, " " + con.charString(218) + con.repeatChar(32, 196) + con.charString(191) + " ");
-    writeLine(con, 4, 23, " " + con.charString(179) + " F O R T U N E    T E L L I N G " + con.charString(179) + " ");
-    writeLine(con, 5, 23, " " + con.charString(179) + "         T A B L E T S          " + con.charString(179) + " ");
-    writeLine(con, 6, 23, " " + con.charString(192) + con.repeatChar(32, 196) + con.charString(217) + " ");
-    con.setColor(7, 0);
+    con.setColor(colour::cyan, colour::black);
+    writeLine(con, 3, 23, singleTop(con, 32));
+    writeLine(con, 4, 23, singleRow(con, " F O R T U N E    T E L L I N G "));
+    writeLine(con, 5, 23, singleRow(con, "         T A B L E T S          "));
+    writeLine(con, 6, 23, singleBottom(con, 32));
+    con.setColor(colour::white, colour::black);
     writeLine(con, 8, 15, " A  METHOD  OF  TELLING  FORTUNES  SUPERIOR  TO  ALL. ");
     writeLine(con, 9, 26, " USED  BY  THE  EGYPTIAN  MAGI ");
-    con.setColor(6, 0);
-    writeLine(con, 10, 25, " " + con.repeatChar(16, 174) + con.repeatChar(15, 175) + " ");
-    con.setColor(5, 0);
+    con.setColor(colour::brown, colour::black);
+    writeLine(con, 10, 25, " " + con.repeatChar(16, glyph::guillemetLeft) + con.repeatChar(15, glyph::guillemetRight) + " ");
+    con.setColor(colour::magenta, colour::black);
     writeLine(con, 12, 6, " RULES:-");
-    con.setColor(2, 0);
+    con.setColor(colour::green, colour::black);
     writeLine(con, 12, 14, " The  person whose fortune is to be told is to close your eyes");
     writeLine(con, 13, 6, " and touch  the screen with your finger. You can also use Shift Prtsc.");
     writeLine(con, 14, 6, " to get a print out to your printer. On the print-out you do the same.");
     writeLine(con, 15, 6, " What-ever the letter that  you touch (with eyes closed)  ENTER  it on");
     writeLine(con, 16, 6, " the Keyboard, and your Fortune will be told. ");
-    con.setColor(4, 0);
+    con.setColor(colour::red, colour::black);
     writeLine(con, 19, 6, " IMPORTANT:-  NEVER USE TWICE FOR A DAY AND,  NEVER  ON  A  WEDNESDAY.");
-    con.setColor(9, 0);
+    con.setColor(colour::lightBlue, colour::black);
     writeLine(con, 20, 19, " IF  YOUR  FINGER  DO  NOT  TOUCH  A  LETTER  TRY  AGAIN. ");
-    con.setColor(4, 0);
-    writeLine(con, 23, 32, con.charString(174) + " TOUCH  SPACEBAR " + con.charString(175));
+    con.setColor(colour::red, colour::black);
+    writeLine(con, 23, 32, boxRow(con, glyph::guillemetLeft, " TOUCH  SPACEBAR ", glyph::guillemetRight));
 
-    while (con.readKey() != " ") {
-    }
+    suite::waitKeyFrom(con, " ");
 }
 
 // ------------------------------------------------------------------ tablet
 
-std::string readKeyFrom(Console& con, std::string_view accepted) {
-    // The empty test comes first: an empty key is found at position 1.
-    std::string key;
-    while (key.empty() || console::findSubstring(accepted, key) == 0) key = con.readKey();
-    return console::toUpper(key);
-}
+std::string readKeyFrom(Console& con, std::string_view accepted) { return suite::waitKeyFrom(con, accepted); }
 
 int showTablet(Console& con) {
-    con.setColor(7, 0);
-    writeLine(con, 4, 29, con.charString(201) + con.repeatChar(21, 205) + con.charString(187) + " ");
-    writeLine(con, 5, 29, con.charString(199) + " T A B L E T    #  1 " + con.charString(182) + " ");
-    writeLine(con, 6, 29, con.charString(200) + con.repeatChar(21, 205) + con.charString(188) + " ");
-    con.setColor(2, 0);
-    for (const PlacedText& row : tabletGrid) writeLine(con, row.row, row.column, row.text);
-    con.setColor(0, 3);
+    con.setColor(colour::white, colour::black);
+    writeLine(con, 4, 29, boxLine(con, glyph::doubleTopLeft, glyph::doubleHorizontal, 21, glyph::doubleTopRight) + " ");
+    writeLine(con, 5, 29, boxRow(con, glyph::doubleVerticalRightTee, " T A B L E T    #  1 ", glyph::doubleVerticalLeftTee) + " ");
+    writeLine(con, 6, 29, boxLine(con, glyph::doubleBottomLeft, glyph::doubleHorizontal, 21, glyph::doubleBottomRight) + " ");
+    con.setColor(colour::green, colour::black);
+    for (const suite::PlacedText& row : tabletGrid) writeLine(con, row);
+    con.setColor(colour::black, colour::cyan);
     writeLine(con, 21, 23, " TOUCH  A  LETTER  WITH  EYES  CLOSE ");
-    con.setColor(10, 0);
-    writeLine(con, 23, 32, con.charString(17) + con.repeatChar(17, 32) + con.charString(16));
-    con.setColor(12, 0);
+    con.setColor(colour::lightGreen, colour::black);
+    writeLine(con, 23, 32, boxLine(con, glyph::pointerLeft, ' ', 17, glyph::pointerRight));
+    con.setColor(colour::lightRed, colour::black);
     con.moveCursor(23, 34);
     con.setCursorVisible(false);
     con.printText("ENTER SELECTION");
@@ -146,7 +137,7 @@ std::string showAnswer(Console& con, int number) {
 }
 
 std::string showChoice(Console& con) {
-    con.setColor(4, 0);
+    con.setColor(colour::red, colour::black);
     writeLine(con, 22, 31, " Touch <E> Exit ");
     writeLine(con, 23, 31, "       <M> Main ");
     return readKeyFrom(con, "EeMm");
@@ -160,28 +151,27 @@ void showDocumentation(Console& con) {
         con.setColor(row.foreground, row.background);
         writeLine(con, row.row, row.column, row.text);
     }
-    con.setColor(7, 4);
+    con.setColor(colour::white, colour::red);
     writeLine(con, 23, 34, " Touch any Key ");
 
-    while (con.readKey().empty()) {
-    }
+    suite::waitAnyKey(con);
 }
 
 void exitToMenu(Console& con) {
-    con.setColor(1, 1);
+    con.setColor(colour::blue, colour::blue);
     con.clearScreen();
-    con.setColor(7, 0);
+    con.setColor(colour::white, colour::black);
     con.clearScreen();
-    con.runProgram("TELVA.EXE");
+    suite::handOverToMenu(con);
 }
 
 // ------------------------------------------------------------------ main
 
 void mainSequence(Console& con) {
     con.clearScreen();
-    con.setColor(1, 0);
+    con.setColor(colour::blue, colour::black);
     con.clearScreen();
-    con.setColor(0, 0);
+    con.setColor(colour::black, colour::black);
     drawFrame(con);
     for (;;) {
         showTitle(con);

@@ -9,6 +9,7 @@
 #include "answer_catalogue.h"
 #include "console/model/console.h"
 #include "screen_texts.h"
+#include "suite/kit.h"
 
 namespace tablets {
 

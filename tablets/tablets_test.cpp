@@ -11,6 +11,8 @@
 
 #include "console/model/keys.h"
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/scripted_session.h"
 
 namespace {
 
@@ -27,52 +29,27 @@ constexpr TextAttribute colours(int fg, int bg) { return TextAttribute::make(fg,
 
 // One run of the program on a script of keys typed at once. `atEveryKey`
 // sees the screen each time the program takes a key, that is while it waits.
-struct Session {
-    ScriptedPlatform platform;
-    Console con{platform};
+struct Session : support::ScriptedSession<> {
     Outcome outcome{};
 
     explicit Session(const std::string& keys, std::function<void(const Screen&, const std::string&)> atEveryKey = {}) {
-        platform.addProgram("TELVA.EXE");
         platform.type(keys);
-        if (atEveryKey) platform.onKey = [this, atEveryKey](const std::string& key) { atEveryKey(con.screen(), key); };
-        outcome = console::runScripted([this] { tablets::mainSequence(con); });
+        if (atEveryKey) react = [this, atEveryKey](const std::string& key) { atEveryKey(con.screen(), key); };
+        outcome = run(tablets::mainSequence);
     }
-    const Screen& screen() const { return con.screen(); }
     bool waiting() const { return outcome.kind == Outcome::Kind::outOfKeys; }
 };
 
-std::string textAt(const Screen& s, int row, int column, int length) {
-    std::string text;
-    for (int c = column; c < column + length; ++c) text += static_cast<char>(s.at(row, c).code);
-    return text;
-}
+using support::textAt;
+using support::written;
 
 bool blankBlack(ScreenCell cell) { return console::isBlankGlyph(cell.code) && cell.attribute.background() == 0; }
-
-// `text` stands at (row, column), every cell of it in `attribute`.
-::testing::AssertionResult written(const Screen& s, int row, int column, std::string_view text, TextAttribute attribute) {
-    const std::string shown = textAt(s, row, column, static_cast<int>(text.size()));
-    if (shown != text)
-        return ::testing::AssertionFailure() << "row " << row << " col " << column << ": \"" << shown << "\" instead of \"" << text << "\"";
-    for (int c = column; c < column + static_cast<int>(text.size()); ++c)
-        if (s.at(row, c).attribute != attribute)
-            return ::testing::AssertionFailure() << "row " << row << " col " << c << ": attribute " << int(s.at(row, c).attribute.value)
-                                                 << " instead of " << int(attribute.value);
-    return ::testing::AssertionSuccess();
-}
 
 // `length` cells from (row, column) are blanks in `attribute`: a solid bar.
 ::testing::AssertionResult bar(const Screen& s, int row, int column, int length, TextAttribute attribute) {
     for (int c = column; c < column + length; ++c)
         if (!console::isBlankGlyph(s.at(row, c).code) || s.at(row, c).attribute != attribute)
             return ::testing::AssertionFailure() << "row " << row << " col " << c << " is not part of the bar";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult rowBlank(const Screen& s, int row) {
-    for (int c = 3; c <= 78; ++c)
-        if (!blankBlack(s.at(row, c))) return ::testing::AssertionFailure() << "row " << row << " col " << c << " is not blank";
     return ::testing::AssertionSuccess();
 }
 
@@ -113,39 +90,7 @@ const std::string f1 = extendedKey(keycode::f1);
 
 // ---------------------------------------------------------------- title
 
-TEST(TitleScreen, TextsStandInTheFrame) {
-    Session run("");
-    ASSERT_TRUE(run.waiting());
-    const Screen& s = run.screen();
-    EXPECT_TRUE(frameIntact(s));
-    const std::string rule(32, '\xC4');
-    struct Item {
-        int row, column, fg;
-        std::string text;
-    };
-    const std::vector<Item> items = {
-        {3, 23, 3, " \xDA" + rule + "\xBF "},
-        {4, 23, 3, " \xB3 F O R T U N E    T E L L I N G \xB3 "},
-        {5, 23, 3, " \xB3         T A B L E T S          \xB3 "},
-        {6, 23, 3, " \xC0" + rule + "\xD9 "},
-        {8, 15, 7, " A  METHOD  OF  TELLING  FORTUNES  SUPERIOR  TO  ALL. "},
-        {9, 26, 7, " USED  BY  THE  EGYPTIAN  MAGI "},
-        {10, 25, 6, " " + std::string(16, '\xAE') + std::string(15, '\xAF') + " "},
-        {12, 6, 5, " RULES:-"},
-        {12, 14, 2, " The  person whose fortune is to be told is to close your eyes"},
-        {13, 6, 2, " and touch  the screen with your finger. You can also use Shift Prtsc."},
-        {14, 6, 2, " to get a print out to your printer. On the print-out you do the same."},
-        {15, 6, 2, " What-ever the letter that  you touch (with eyes closed)  ENTER  it on"},
-        {16, 6, 2, " the Keyboard, and your Fortune will be told. "},
-        {19, 6, 4, " IMPORTANT:-  NEVER USE TWICE FOR A DAY AND,  NEVER  ON  A  WEDNESDAY."},
-        {20, 19, 9, " IF  YOUR  FINGER  DO  NOT  TOUCH  A  LETTER  TRY  AGAIN. "},
-        {23, 32, 4, "\xAE TOUCH  SPACEBAR \xAF"},
-    };
-    for (const Item& item : items) EXPECT_TRUE(written(s, item.row, item.column, item.text, colours(item.fg, 0)));
-    EXPECT_TRUE(rowBlank(s, 11));
-    EXPECT_TRUE(rowBlank(s, 22));
-    EXPECT_FALSE(s.cursorVisible);
-}
+// The whole title screen, cell for cell: tests/screens/tablets/title.screen.
 
 TEST(TitleScreen, OnlyTheSpaceBarLeadsOn) {
     const std::string ignored = enter + "a" + "Z" + "5" + escape + backspace + up + f1 + right;
@@ -165,47 +110,7 @@ TEST(TitleScreen, OnlyTheSpaceBarLeadsOn) {
 
 // ---------------------------------------------------------------- tablet
 
-TEST(TabletScreen, HeadingGridBandAndPrompt) {
-    Session run(" ");
-    ASSERT_TRUE(run.waiting());
-    const Screen& s = run.screen();
-    EXPECT_TRUE(frameIntact(s));
-    const TextAttribute white = colours(7, 0);
-    const std::string rule(21, '\xCD');
-    EXPECT_TRUE(written(s, 4, 29, "\xC9" + rule + "\xBB ", white));
-    EXPECT_TRUE(written(s, 5, 29, "\xC7 T A B L E T    #  1 \xB6 ", white));
-    EXPECT_TRUE(written(s, 6, 29, "\xC8" + rule + "\xBC ", white));
-
-    struct GridRow {
-        int row, column;
-        std::string letters;
-    };
-    const std::vector<GridRow> grid = {
-        {8, 34, "ACD"},       {9, 26, "ZFXLNA"},     {10, 23, "PNOCDIQ"},     {11, 19, "YRSTEHGL"},
-        {12, 16, "KVWTSVANM"}, {13, 10, "CDPORBWXACH"}, {14, 13, "BIXFGSBHLK"}, {15, 16, "WVUOFTSVD"},
-        {16, 22, "LMXZABW"},   {17, 25, "BBLMON"},    {18, 34, "QSY"},
-    };
-    for (const GridRow& g : grid) {
-        std::string text = " ";
-        for (std::size_t i = 0; i < g.letters.size(); ++i) text += std::string(i ? "     " : "") + g.letters[i];
-        text += " ";
-        EXPECT_TRUE(written(s, g.row, g.column, text, colours(2, 0)));
-        EXPECT_TRUE(blankBlack(s.at(g.row, g.column - 1)));
-        EXPECT_TRUE(blankBlack(s.at(g.row, g.column + static_cast<int>(text.size()))));
-    }
-
-    EXPECT_TRUE(written(s, 21, 23, " TOUCH  A  LETTER  WITH  EYES  CLOSE ", colours(0, 3)));
-    EXPECT_EQ(s.at(21, 22).attribute.background(), 0);
-    EXPECT_EQ(s.at(21, 60).attribute.background(), 0);
-
-    EXPECT_TRUE(written(s, 23, 32, "\x11 ", colours(10, 0)));
-    EXPECT_TRUE(written(s, 23, 34, "ENTER SELECTION", colours(12, 0)));
-    EXPECT_TRUE(written(s, 23, 49, " \x10", colours(10, 0)));
-
-    // Nothing of the title is left.
-    for (int row : {3, 7, 19, 20, 22}) EXPECT_TRUE(rowBlank(s, row));
-    EXPECT_FALSE(s.cursorVisible);
-}
+// The whole tablet screen, cell for cell: tests/screens/tablets/tablet.screen.
 
 TEST(TabletScreen, OnlyLettersAreTaken) {
     // Up and right arrows arrive as a zero byte and the codes of H and M.
@@ -396,34 +301,10 @@ TEST(AnswerCatalogue, NumbersLinesAndLetters) {
 
 // ---------------------------------------------------------------- documentation
 
-TEST(DocumentationScreen, FixedItemsAndSuppliedRows) {
-    Session run(" qe");
-    ASSERT_TRUE(run.waiting());
-    const Screen& s = run.screen();
-    EXPECT_TRUE(frameIntact(s));
-    EXPECT_TRUE(written(s, 3, 28, " D O C U M E N T A T I O N ", colours(0, 7)));
-    EXPECT_TRUE(written(s, 6, 34, " published by ", colours(2, 0)));
-    EXPECT_TRUE(bar(s, 20, 9, 64, colours(5, 5)));
-    EXPECT_TRUE(bar(s, 22, 9, 64, colours(5, 5)));
-    for (int row : {20, 21, 22}) {
-        EXPECT_EQ(s.at(row, 8).attribute.background(), 0);
-        EXPECT_EQ(s.at(row, 73).attribute.background(), 0);
-    }
-    EXPECT_TRUE(written(s, 23, 34, " Touch any Key ", colours(7, 4)));
+// The whole documentation screen, cell for cell:
+// tests/screens/tablets/documentation.screen.
 
-    // The supplied texts: where they stand and in which colours.
-    struct Place {
-        int row, column, fg, bg;
-    };
-    const std::vector<Place> places = {{5, 22, 2, 0},  {7, 24, 2, 0},  {8, 22, 2, 0},  {9, 38, 2, 0},
-                                       {16, 33, 3, 0}, {17, 30, 3, 0}, {18, 30, 3, 0}, {21, 9, 0, 7}};
-    for (const Place& p : places) {
-        const auto row = std::find_if(tablets::documentationRows.begin(), tablets::documentationRows.end(),
-                                      [&](const tablets::ColouredText& t) { return t.row == p.row; });
-        ASSERT_NE(row, tablets::documentationRows.end()) << "row " << p.row;
-        EXPECT_EQ(row->column, p.column) << "row " << p.row;
-        EXPECT_TRUE(written(s, p.row, p.column, row->text, colours(p.fg, p.bg)));
-    }
+TEST(DocumentationScreen, SuppliedRowsKeepTheirShape) {
     // The book's title and the year have a blank at each end; the line about
     // friends fills the 64 columns between the bars.
     const auto text = [](int row) {
@@ -442,9 +323,6 @@ TEST(DocumentationScreen, FixedItemsAndSuppliedRows) {
         EXPECT_GE(t.column, 3) << "row " << t.row;
         EXPECT_LE(t.column + static_cast<int>(t.text.size()) - 1, 76) << "row " << t.row;
     }
-    // Answer 3's box (rows 10 to 14) is gone where the documentation leaves blank.
-    EXPECT_TRUE(rowBlank(s, 10));
-    EXPECT_TRUE(rowBlank(s, 13));
 }
 
 TEST(DocumentationScreen, AnyKeyHandsOverOnABlackScreen) {

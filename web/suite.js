@@ -13,9 +13,7 @@
   const toneLogLimit = 65536;
   const lineHeight = 1.1;  // em: less than the font's glyphs are tall
 
-  // PC timer: tone frequency = timerHz / divisor; a player tick is 2048 / 1193180 s.
-  const timerHz = 1193182;
-  const playerTickMs = (2048 / 1193180) * 1000;
+  // A tone's frequency and length come from the console (console/model/timing.h).
   const audibleLimitHz = 20000;
   const speakerGain = 0.08;
 
@@ -319,8 +317,8 @@
     const end = toAudioClock(tone.end);
     tone.log.audioStart = start;
     tone.log.audioEnd = end;
-    if (timerHz / tone.divisor > audibleLimitHz || end <= start) return;  // inaudible: a silent stretch
-    const oscillator = new OscillatorNode(audio, { type: 'square', frequency: timerHz / tone.divisor });
+    if (tone.frequency > audibleLimitHz || end <= start) return;  // inaudible: a silent stretch
+    const oscillator = new OscillatorNode(audio, { type: 'square', frequency: tone.frequency });
     tone.log.frequency = oscillator.frequency.value;
     oscillator.connect(output);
     oscillator.onended = () => oscillator.disconnect();
@@ -345,15 +343,17 @@
     for (const tone of tones) if (!tone.oscillator) schedule(tone, now);
   }
 
-  function tone(divisor, ticks) {
+  // A tone of `frequency` Hz (the timer's clock over `divisor`) lasting `ms`
+  // milliseconds (`ticks` player ticks), right after the last one.
+  function tone(divisor, ticks, frequency, ms) {
     const now = performance.now();
     forgetPast(now);
     if (!tones.length) anchor = null;  // the player was idle: a new run
     const start = tones.length ? tones[tones.length - 1].end : now;
-    const end = start + ticks * playerTickMs;
-    const log = { divisor, ticks, t: now, start, end, audioStart: null, audioEnd: null, frequency: null };
+    const end = start + ms;
+    const log = { divisor, ticks, hz: frequency, ms, t: now, start, end, audioStart: null, audioEnd: null, frequency: null };
     if (hook.tones.length < toneLogLimit) hook.tones.push(log);
-    const entry = { divisor, start, end, oscillator: null, log };
+    const entry = { divisor, frequency, start, end, oscillator: null, log };
     tones.push(entry);
     if (playing()) schedule(entry, now);
   }

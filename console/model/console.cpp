@@ -131,8 +131,6 @@ void Console::printText(std::string_view text) {
     writeText(text);
 }
 
-void Console::printNewLine() { advanceLine(); }
-
 // The number's text is built first, so the fit rule applies to all of it.
 void Console::printNumber(double value) { printText(formatNumber(value)); }
 
@@ -156,7 +154,7 @@ void Console::reportRuntimeError(int number, Here here) {
     attribute_ = TextAttribute{7};
     advanceLine();
     std::string message = "Error" + formatNumber(number);
-    if (number != 258) message += " at pgm-ctr:" + formatNumber(here.line());
+    if (number != programTooLarge) message += " at pgm-ctr:" + formatNumber(here.line());
     writeText(message);
     endProgram();
 }
@@ -167,7 +165,8 @@ void Console::endProgram() {
         flush();
         platform_.sleepUntil(tones_.idleAt());
     }
-    screen_.cursorVisible = startCursorVisible_;
+    // The cursor is left on view for whatever runs next in the terminal.
+    screen_.cursorVisible = true;
     platform_.exitProgram(0, screen_);
     std::abort();  // a back end's exitProgram never returns
 }
@@ -187,22 +186,23 @@ void Console::checkBreak() {
     endProgram();
 }
 
-std::string Console::readKey() {
-    std::string key;
-    if (!platform_.takeKey(key)) {
+Key Console::readKey() {
+    Key key = platform_.takeKey();
+    if (key.empty()) {
         // Nothing waiting: the program is about to wait, so show the screen,
         // then give the back end a moment to deliver a key without spinning.
         flush();
         platform_.waitForKey(platform_.now() + idlePollNanos);
-        if (!platform_.takeKey(key)) return {};
+        key = platform_.takeKey();
+        if (key.empty()) return key;
     }
     checkBreak();
     return key;
 }
 
-std::string Console::waitKey() {
+Key Console::waitKey() {
     for (;;) {
-        std::string key = readKey();
+        const Key key = readKey();
         if (!key.empty()) return key;
     }
 }
@@ -222,22 +222,17 @@ void Console::inputLine(std::string_view prompt, bool showQuestionMark, bool bre
     screen_.cursorVisible = true;
     line_.clear();
     for (;;) {
-        const std::string key = waitKey();
-        if (key.size() == 1) {
-            const auto code = static_cast<std::uint8_t>(key[0]);
-            if (code == 13) break;
-            if (code >= 32 && code <= 126) {
-                if (line_.size() < maxLine) {
-                    line_ += key[0];
-                    writeChar(code);
-                }
-            } else if (code == 8) {
-                if (!line_.empty()) line_.pop_back(), erase();
-            } else if (code == 27) {
-                while (!line_.empty()) line_.pop_back(), erase();
+        const Key key = waitKey();
+        if (key == key::enter) break;
+        if (key.isChar() && key.code() >= 32 && key.code() <= 126) {
+            if (line_.size() < maxLine) {
+                line_ += static_cast<char>(key.code());
+                writeChar(key.code());
             }
-        } else if (key.size() == 2 && key[0] == 0 && key[1] == 75) {
+        } else if (key == key::backspace || key == key::left) {
             if (!line_.empty()) line_.pop_back(), erase();
+        } else if (key == key::escape) {
+            while (!line_.empty()) line_.pop_back(), erase();
         }
     }
     screen_.cursorVisible = wasVisible;

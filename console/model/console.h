@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/model/exec_errors.h"
+#include "console/model/keys.h"
 #include "console/model/platform.h"
 #include "console/model/screen.h"
 #include "console/model/text.h"
@@ -25,14 +27,6 @@ struct Here {
     constexpr unsigned line() const { return lineNumber; }
 };
 
-// Run-time error numbers raised by the console itself.
-enum RuntimeError : int {
-    illegalFunctionCall = 5,  // an argument out of range
-    overflow = 6,
-    outOfMemory = 7,
-    divisionByZero = 11,
-};
-
 class Console {
 public:
     explicit Console(Platform& platform);
@@ -44,7 +38,8 @@ public:
     void moveCursor(std::optional<int> row, std::optional<int> column, Here here = Here::current());
     void setCursorVisible(bool visible);
     void printText(std::string_view text);
-    void printNewLine();
+    // The programs' new line: advanceLine.
+    void printNewLine() { advanceLine(); }
     void printNumber(double value);
     void printTab(int column);
     std::string charString(int code, Here here = Here::current());
@@ -57,7 +52,11 @@ public:
     void advanceLine();
 
     // ---- Keyboard and line input
-    std::string readKey();
+    // The oldest waiting key, or no key (Key::empty) after a short wait for
+    // one. Never waits longer than that.
+    Key readKey();
+    // Polls readKey until a key comes.
+    Key waitKey();
     void inputLine(std::string_view prompt, bool showQuestionMark, bool breakAfter);
     std::string nextInputField();
 
@@ -84,7 +83,6 @@ private:
     void checkBreak();
     void queueTone(std::uint32_t divisor, std::uint32_t playerTicks);
     void waitForRoomInQueue();
-    std::string waitKey();
     void erase();
 
     Platform& platform_;
@@ -92,7 +90,6 @@ private:
     Screen shown_;
     bool everShown_ = false;
     TextAttribute attribute_{7};
-    bool startCursorVisible_ = true;
     std::string line_;
     std::size_t linePos_ = 0;
     ToneQueue tones_;

@@ -6,6 +6,7 @@
 
 #include "console/model/keys.h"
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/screen_text.h"
 
 namespace console {
 namespace {
@@ -15,10 +16,9 @@ protected:
     ScriptedPlatform platform;
     Console con{platform};
 
+    // Columns from..to of `row`.
     std::string rowText(int row, int from = 1, int to = screenColumns) const {
-        std::string s;
-        for (int c = from; c <= to; ++c) s += static_cast<char>(con.screen().at(row, c).code);
-        return s;
+        return support::textAt(con.screen(), row, from, to - from + 1);
     }
     void expectCursor(int row, int column) const {
         EXPECT_EQ(con.screen().cursorRow, row);
@@ -241,7 +241,7 @@ TEST_F(InputLineTest, EchoAndEditing) {
 
 TEST_F(InputLineTest, CursorShownDuringEntry) {
     bool visibleWhileTyping = false;
-    platform.onKey = [&](const std::string&) { visibleWhileTyping = platform.shown().cursorVisible; };
+    platform.onKey = [&](Key) { visibleWhileTyping = platform.shown().cursorVisible; };
     platform.type("1", platform.now() + 1000);  // typed later, so the screen is shown first
     platform.type("\r", platform.now() + 2000);
     con.moveCursor(14, 32);
@@ -286,12 +286,15 @@ TEST_F(InputLineTest, QuestionMarkAndFields) {
 TEST_F(ConsoleTest, ReadKeyNeverWaitsAndKeepsOrder) {
     EXPECT_EQ(run([&] { con.readKey(); }).kind, Outcome::Kind::outOfKeys);
     platform.type("ab");
-    platform.press(extendedKey(59));
-    EXPECT_EQ(con.readKey(), "a");
-    EXPECT_EQ(con.readKey(), "b");
-    EXPECT_EQ(con.readKey(), std::string("\0;", 2));
+    platform.press(key::f1);
+    EXPECT_EQ(con.readKey(), Key::character('a'));
+    EXPECT_EQ(con.readKey(), Key::character('b'));
+    const Key f1 = con.readKey();
+    EXPECT_TRUE(f1.isExtended());
+    EXPECT_FALSE(f1.isChar());
+    EXPECT_EQ(f1.code(), 59);
     platform.type("M", platform.now() + ScriptedPlatform::second);
-    EXPECT_EQ(con.readKey(), "");  // not typed yet
+    EXPECT_TRUE(con.readKey().empty());  // not typed yet
 }
 
 TEST_F(ConsoleTest, BreakActsOnlyWhenAKeyIsTakenOrTextPrinted) {

@@ -4,37 +4,37 @@
 
 namespace console {
 
-int runtimeErrorForStart(int osError) {
+RuntimeError runtimeErrorForStart(int osError) {
     switch (osError) {
     case ENOENT:
-        return 53;  // file not found
+        return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return 76;  // path not found
+        return pathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ETXTBSY:
-        return 75;  // access denied
+        return accessDenied;
     case EMFILE:
     case ENFILE:
-        return 67;  // too many open files
+        return tooManyFiles;
     case ENOMEM:
     case E2BIG:
-        return 7;  // out of memory
+        return outOfMemory;
     case EROFS:
-        return 70;  // write-protected
+        return writeProtected;
     case EIO:
-        return 72;  // media error
+        return mediaError;
     case ENXIO:
     case ENODEV:
-        return 57;  // device error
+        return deviceUnavailable;
     case ENOEXEC:
     case ELIBBAD:
-        return 206;  // not a program this console can start
+        return notAProgram;
     default:
-        return 51;  // any other error
+        return otherStartError;
     }
 }
 

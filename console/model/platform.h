@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/model/keys.h"
 #include "console/model/screen.h"
 
 namespace console {
@@ -23,9 +24,9 @@ public:
     virtual void sleepUntil(Nanos deadline) = 0;
 
     // ---- Keyboard
-    // Takes the oldest waiting key string (one byte, or a zero byte and an
-    // extended code) into `key`; false when no key is waiting. Never blocks.
-    virtual bool takeKey(std::string& key) = 0;
+    // Takes the oldest waiting key; no key (Key::empty) when none is
+    // waiting. Never blocks.
+    virtual Key takeKey() = 0;
     // Blocks until a key may be waiting, or until `deadline`, whichever is
     // first. May return early for no reason; the caller polls again.
     virtual void waitForKey(Nanos deadline) = 0;

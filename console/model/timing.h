@@ -14,6 +14,14 @@ inline constexpr std::int64_t timerHz = 1193182;
 inline constexpr double ticksPerSecond = 18.20648193359375;
 // Clock ticks per second times 65536, exactly.
 inline constexpr std::int64_t tickRate65536 = 1193180;
+// A player tick is 1/32 of a clock tick: it lasts playerTickUnits /
+// tickRate65536 seconds (2048 / 1193180 s, about 1.716 ms).
+inline constexpr std::int64_t playerTickUnits = 65536 / 32;
+
+// Length of `ticks` player ticks in seconds, unrounded (for sample counts).
+constexpr double playerTicksToSeconds(double ticks) {
+    return ticks * static_cast<double>(playerTickUnits) / static_cast<double>(tickRate65536);
+}
 
 // Number of whole clock ticks elapsed `t` ns after the origin.
 constexpr std::int64_t clockTickAt(Nanos t) {
@@ -26,7 +34,7 @@ constexpr Nanos clockTickStart(std::int64_t k) {
 }
 // Length of `ticks` player ticks in ns, rounded to the nearest.
 constexpr Nanos playerTicksToNanos(std::int64_t ticks) {
-    const __int128 num = static_cast<__int128>(ticks) * 2048 * 1000000000;
+    const __int128 num = static_cast<__int128>(ticks) * playerTickUnits * 1000000000;
     return static_cast<Nanos>((num + tickRate65536 / 2) / tickRate65536);
 }
 

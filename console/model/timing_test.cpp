@@ -1,161 +1,28 @@
-// Delays and the tone player on the virtual clock.
-#include <gtest/gtest.h>
-
-#include "console/model/console.h"
+// The two clocks of the PC timer, as timing.h derives them.
 #include "console/model/timing.h"
-#include "console/scripted/scripted_platform.h"
+
+#include <gtest/gtest.h>
 
 namespace console {
 namespace {
 
-constexpr Nanos second = ScriptedPlatform::second;
-
 TEST(Clock, TickArithmetic) {
     EXPECT_EQ(clockTickAt(clockTickStart(1000)), 1000);
     EXPECT_EQ(clockTickAt(clockTickStart(1000) - 1), 999);
+    EXPECT_EQ(clockTickAt(0), 0);
+    // A day of ticks stays exact: no overflow in the 128-bit products.
+    const std::int64_t day = 1573040;  // clock ticks in 24 hours
+    EXPECT_EQ(clockTickAt(clockTickStart(day)), day);
+}
+
+TEST(Clock, PlayerTicksAreAThirtySecondOfAClockTick) {
     EXPECT_NEAR(static_cast<double>(playerTicksToNanos(32)), 1e9 / ticksPerSecond, 1.0);
-}
-
-TEST(Delay, TickCountsAndWindow) {
-    struct Case {
-        double seconds;
-        std::int64_t ticks;
-    } cases[] = {{2, 36}, {7, 127}, {8, 146}, {0.02, 0}, {0.03, 1}, {86400, 1573040}};
-    for (const Case& c : cases) {
-        for (Nanos phase : {Nanos{0}, Nanos{1}, Nanos{27'000'000}, Nanos{54'900'000}}) {
-            ScriptedPlatform p;
-            p.sleepUntil(clockTickStart(100) + phase + 123'456'789);
-            Console con(p);
-            const Nanos before = p.now();
-            con.delaySeconds(c.seconds);
-            const Nanos waited = p.now() - before;
-            const double period = 1e9 / ticksPerSecond;
-            if (c.ticks == 0) {
-                EXPECT_EQ(waited, 0);
-            } else {
-                EXPECT_GE(waited, (c.ticks - 1) * period - 1) << c.seconds;
-                EXPECT_LE(waited, c.ticks * period + 1) << c.seconds;
-            }
-        }
-    }
-}
-
-TEST(Delay, OutOfRangeIsError5AndKeysWait) {
-    for (double bad : {-1.0, 86401.0}) {
-        ScriptedPlatform p;
-        Console con(p);
-        EXPECT_EQ(runScripted([&] { con.delaySeconds(bad); }).kind, Outcome::Kind::ended);
-        EXPECT_EQ(p.shown().at(2, 7).code, '5');
-    }
-    ScriptedPlatform p;
-    Console con(p);
-    p.type("a", p.now() + second / 2);
-    p.type("b", p.now() + second);
-    con.delaySeconds(2);
-    EXPECT_EQ(con.readKey(), "a");
-    EXPECT_EQ(con.readKey(), "b");
-}
-
-TEST(Tones, DurationsFrequenciesAndBell) {
-    ScriptedPlatform p;
-    Console con(p);
-    con.playTone(540, 0.6);
-    con.playTone(650, 0.5);
-    con.playTone(32767, 10);
-    con.playTone(37, 0.01);  // rounds to 0, at least 1
-    con.writeChar(7);
-    ASSERT_EQ(p.tones().size(), 5u);
-    EXPECT_EQ(p.tones()[0].divisor, 2209u);
-    EXPECT_EQ(p.tones()[0].playerTicks, 19u);
-    EXPECT_EQ(p.tones()[1].divisor, 1835u);
-    EXPECT_EQ(p.tones()[1].playerTicks, 16u);
-    EXPECT_EQ(p.tones()[2].divisor, 36u);
-    EXPECT_EQ(p.tones()[2].playerTicks, 320u);
-    EXPECT_EQ(p.tones()[3].playerTicks, 1u);
-    EXPECT_EQ(p.tones()[4].divisor, 1492u);
-    EXPECT_EQ(p.tones()[4].playerTicks, 144u);
-    // back to back on the schedule
-    const auto& q = con.toneQueue().tones();
-    for (std::size_t i = 1; i < q.size(); ++i) EXPECT_EQ(q[i].start, q[i - 1].end);
-    EXPECT_EQ(con.screen().at(1, 1).code, ' ');  // the bell writes nothing
-}
-
-TEST(Tones, BadArgumentsAreError5) {
-    for (auto [f, d] : {std::pair{36.0, 1.0}, std::pair{32768.0, 1.0}, std::pair{440.0, -1.0}, std::pair{440.0, 67108865.0}}) {
-        ScriptedPlatform p;
-        Console con(p);
-        EXPECT_EQ(runScripted([&] { con.playTone(f, d); }).kind, Outcome::Kind::ended);
-        EXPECT_EQ(p.shown().at(2, 7).code, '5');
-        EXPECT_TRUE(p.tones().empty());
-    }
-}
-
-TEST(Tones, HundredAlternatingTonesWaitOnlyWhenTheQueueIsFull) {
-    ScriptedPlatform p;
-    Console con(p);
-    const Nanos start = p.now();
-    std::vector<Nanos> returnedAt;
-    for (int i = 0; i < 100; ++i) {
-        con.playTone(i % 2 ? 650 : 540, i % 2 ? 0.5 : 0.6);
-        returnedAt.push_back(p.now());
-    }
-    // The first 33 (one sounding, 32 waiting) return at once.
-    for (int i = 0; i < 33; ++i) EXPECT_EQ(returnedAt[i], start) << i;
-    // Each later call waits for the player to take one tone out.
-    const auto& tones = p.tones();
-    for (int i = 33; i < 100; ++i) EXPECT_GT(returnedAt[i], returnedAt[i - 1]) << i;
-    EXPECT_EQ(con.toneQueue().waiting(p.now()), 32u);
-    EXPECT_EQ(tones.size(), 100u);
-    const auto& q = con.toneQueue().tones();
-    for (std::size_t i = 1; i < q.size(); ++i) EXPECT_EQ(q[i].start, q[i - 1].end);
-    // 100th call returned when tone 68 (index 67) started.
-    EXPECT_EQ(returnedAt[99], q[q.size() - 33].start);
-}
-
-TEST(Tones, SilentTailDoesNotDelayAFollowingDelay) {
-    ScriptedPlatform p;
-    Console con(p);
-    for (int i = 0; i < 10; ++i) con.playTone(540, 0.6), con.playTone(650, 0.5);
-    con.playTone(32767, 10);
-    const Nanos before = p.now();
-    con.delaySeconds(2);
-    EXPECT_LE(p.now() - before, static_cast<Nanos>(36 * 1e9 / ticksPerSecond) + 1);
-    EXPECT_GT(con.toneQueue().idleAt(), before);
-}
-
-TEST(Tones, EndProgramWaitsForTheLastTone) {
-    ScriptedPlatform p;
-    Console con(p);
-    for (int i = 0; i < 5; ++i) con.playTone(540, 0.6);
-    const Nanos last = con.toneQueue().idleAt();
-    EXPECT_EQ(runScripted([&] { con.endProgram(); }).kind, Outcome::Kind::ended);
-    EXPECT_EQ(p.now(), last);
-}
-
-TEST(Tones, ZeroDurationCutsTheSoundingTone) {
-    ScriptedPlatform p;
-    Console con(p);
-    con.playTone(540, 10);
-    con.playTone(650, 10);
-    p.sleepUntil(p.now() + 100'000'000);
-    const Nanos cutAt = p.now();
-    con.playTone(440, 0);
-    EXPECT_EQ(p.cuts(), 1);
-    EXPECT_EQ(p.tones().size(), 2u);
-    ASSERT_EQ(con.toneQueue().tones().size(), 1u);
-    EXPECT_EQ(con.toneQueue().tones()[0].start, cutAt);
-}
-
-TEST(Tones, BreakIsNotExaminedByDelayOrTone) {
-    ScriptedPlatform p;
-    Console con(p);
-    p.pressBreak();
-    con.delaySeconds(1);
-    con.playTone(540, 1);
-    con.moveCursor(3, 3);
-    con.clearScreen();
-    EXPECT_EQ(runScripted([&] { con.printText("x"); }).kind, Outcome::Kind::ended);
-    EXPECT_EQ(p.shown().at(1, 1).code, ' ');
+    EXPECT_NEAR(playerTicksToSeconds(32), 1.0 / ticksPerSecond, 1e-12);
+    // The rounded and the unrounded lengths agree to the nanosecond.
+    for (std::int64_t ticks : {1, 19, 16, 320, 100000})
+        EXPECT_NEAR(static_cast<double>(playerTicksToNanos(ticks)), playerTicksToSeconds(static_cast<double>(ticks)) * 1e9,
+                    0.5)
+            << ticks;
 }
 
 }  // namespace

@@ -334,7 +334,7 @@ bool TerminalPlatform::readOneByte() {
     return true;
 }
 
-bool TerminalPlatform::takeKey(std::string& key) {
+Key TerminalPlatform::takeKey() {
     handleSignals();
     // Bytes are read one at a time and only until one key is complete, so
     // keys the program has not asked for stay in the terminal's own buffer,
@@ -342,13 +342,12 @@ bool TerminalPlatform::takeKey(std::string& key) {
     while (decodedNext_ >= decoded_.size()) {
         decoded_.clear(), decodedNext_ = 0;
         if (!readOneByte()) {
-            if (!decoder_.pending() || now() - pendingSince_ < escapeTimeout) return false;
+            if (!decoder_.pending() || now() - pendingSince_ < escapeTimeout) return Key{};
             decoder_.expire(decoded_);
-            if (decoded_.empty()) return false;
+            if (decoded_.empty()) return Key{};
         }
     }
-    key = std::move(decoded_[decodedNext_++]);
-    return true;
+    return Key::fromBytes(decoded_[decodedNext_++]);
 }
 
 void TerminalPlatform::waitForKey(Nanos deadline) {

@@ -55,7 +55,7 @@ public:
 
     Nanos now() override;
     void sleepUntil(Nanos deadline) override;
-    bool takeKey(std::string& key) override;
+    Key takeKey() override;
     void waitForKey(Nanos deadline) override;
     void discardKeys() override;
     bool takeBreak() override;

@@ -8,13 +8,13 @@ namespace console {
 void ScriptedPlatform::type(std::string_view keys, Nanos at) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         // A zero byte and the next byte are one extended key.
-        if (keys[i] == '\0' && i + 1 < keys.size()) press(std::string(keys.substr(i++, 2)), at);
-        else press(std::string(1, keys[i]), at);
+        if (keys[i] == '\0' && i + 1 < keys.size()) press(Key::extended(static_cast<std::uint8_t>(keys[++i])), at);
+        else press(Key::character(static_cast<std::uint8_t>(keys[i])), at);
     }
 }
 
-void ScriptedPlatform::press(std::string key, Nanos at) {
-    keys_.push_back(ScriptedKey{at < 0 ? now_ : at, std::move(key)});
+void ScriptedPlatform::press(Key key, Nanos at) {
+    keys_.push_back(ScriptedKey{at < 0 ? now_ : at, key});
 }
 
 void ScriptedPlatform::pressBreak(Nanos at) { breaks_.push_back(at < 0 ? now_ : at); }
@@ -27,13 +27,13 @@ void ScriptedPlatform::releaseBreaks() {
 
 void ScriptedPlatform::sleepUntil(Nanos deadline) { now_ = std::max(now_, deadline); }
 
-bool ScriptedPlatform::takeKey(std::string& key) {
+Key ScriptedPlatform::takeKey() {
     releaseBreaks();
-    if (keys_.empty() || keys_.front().at > now_) return false;
-    key = std::move(keys_.front().key);
+    if (keys_.empty() || keys_.front().at > now_) return Key{};
+    const Key key = keys_.front().key;
     keys_.pop_front();
     if (onKey) onKey(key);
-    return true;
+    return key;
 }
 
 void ScriptedPlatform::waitForKey(Nanos deadline) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/model/keys.h"
 #include "console/model/platform.h"
 
 namespace console {
@@ -34,8 +35,10 @@ public:
     // Each byte of `keys` is one key, typed at `at` (default: at once); a
     // zero byte and the byte after it are one extended key.
     void type(std::string_view keys, Nanos at = -1);
-    // One key string (for instance an extended key "\0;" for F1) at `at`.
-    void press(std::string key, Nanos at = -1);
+    // One key (for instance console::key::f1) at `at`.
+    void press(Key key, Nanos at = -1);
+    // One key given as its key string ("\0;" for F1) at `at`.
+    void press(std::string_view keyString, Nanos at = -1) { press(Key::fromBytes(keyString), at); }
     // The break key at `at`.
     void pressBreak(Nanos at = -1);
     // Makes `name` a program file that starts (anything else gives ENOENT),
@@ -51,11 +54,11 @@ public:
     TextAttribute handOverAttribute() const { return handOverAttribute_; }
     // Called whenever the program takes a key, so a test can look at the
     // screen shown at that moment.
-    std::function<void(const std::string& key)> onKey;
+    std::function<void(Key key)> onKey;
 
     Nanos now() override { return now_; }
     void sleepUntil(Nanos deadline) override;
-    bool takeKey(std::string& key) override;
+    Key takeKey() override;
     void waitForKey(Nanos deadline) override;
     void discardKeys() override;
     bool takeBreak() override;
@@ -68,7 +71,7 @@ public:
 private:
     struct ScriptedKey {
         Nanos at;
-        std::string key;
+        Key key;
     };
     void releaseBreaks();
 

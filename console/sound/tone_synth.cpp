@@ -51,7 +51,7 @@ bool ToneSynth::startNext() {
     chainTicks_ += tone.playerTicks;
     // Tone ends are placed from the chain's total length, so rounding never
     // accumulates.
-    endSample_ = static_cast<std::int64_t>(std::llround(static_cast<double>(chainTicks_) * 2048.0 * rate_ / tickRate65536));
+    endSample_ = static_cast<std::int64_t>(std::llround(playerTicksToSeconds(static_cast<double>(chainTicks_)) * rate_));
     frequency_ = static_cast<double>(timerHz) / tone.divisor;
     audible_ = frequency_ <= audibleLimit();
     if (audible_) lastAudible_ = frequency_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/model/timing.h"
+
 #include <cmath>
 #include <vector>
 
@@ -15,7 +17,7 @@ TEST(ToneSynth, BackToBackTonesHaveExactLengthsAndNoGap) {
     synth.push(36, 320);  // far above hearing: silence
     std::vector<float> out(48000);
     synth.render(out.data(), static_cast<int>(out.size()));
-    const int toneEnd = static_cast<int>(std::lround(35 * 2048.0 * 48000 / 1193182));
+    const int toneEnd = static_cast<int>(std::lround(playerTicksToSeconds(35) * 48000));
     // Sound throughout both audible tones (allowing the 2 ms fade-in), then quiet.
     int silentRun = 0, longestSilentRun = 0;
     for (int i = 100; i < toneEnd; ++i) {

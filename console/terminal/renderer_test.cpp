@@ -200,26 +200,21 @@ private:
             if (v == 0) fg_ = bg_ = -1, blink_ = false;
             else if (v == 5) blink_ = true;
             else if (v == 25) blink_ = false;
-            else if (v >= 30 && v <= 37) fg_ = pcOf(v - 30);
-            else if (v >= 90 && v <= 97) fg_ = pcOf(v - 90) + 8;
-            else if (v >= 40 && v <= 47) bg_ = pcOf(v - 40);
+            else if (v >= 30 && v <= 37) fg_ = pcColour(v - 30);
+            else if (v >= 90 && v <= 97) fg_ = pcColour(v - 90) + 8;
+            else if (v >= 40 && v <= 47) bg_ = pcColour(v - 40);
             else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
                 const Rgb want{static_cast<unsigned char>(p[k + 2]), static_cast<unsigned char>(p[k + 3]),
                                static_cast<unsigned char>(p[k + 4])};
                 int colour = -2;
                 for (int c = 0; c < 16; ++c)
-                    if (vgaColour(c).r == want.r && vgaColour(c).g == want.g && vgaColour(c).b == want.b) colour = c;
+                    if (vgaColour(c) == want) colour = c;
                 (v == 38 ? fg_ : bg_) = colour;
                 k += 4;
             } else {
                 fault("SGR " + std::to_string(v));  // bold (1) among them
             }
         }
-    }
-
-    static int pcOf(int ansi) {
-        constexpr int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-        return pc[ansi];
     }
 
     int columns_, rows_;

@@ -9,6 +9,7 @@
 
 #include "console/terminal/cp437.h"
 #include "console/model/keys.h"
+#include "console/model/timing.h"
 #include "console/terminal/palette.h"
 #include "console/web/browser_keys.h"
 
@@ -44,7 +45,9 @@ EM_JS(int, js_key_waiting, (), { return SuitePage.keyWaiting() ? 1 : 0; });
 EM_ASYNC_JS(void, js_wait_for_key, (double ms), { await SuitePage.waitForKey(ms); });
 EM_JS(void, js_discard_keys, (), { SuitePage.discardKeys(); });
 EM_JS(int, js_take_break, (), { return SuitePage.takeBreak() ? 1 : 0; });
-EM_JS(void, js_tone, (unsigned divisor, unsigned ticks), { SuitePage.tone(divisor >>> 0, ticks >>> 0); });
+EM_JS(void, js_tone, (unsigned divisor, unsigned ticks, double frequency, double ms), {
+    SuitePage.tone(divisor >>> 0, ticks >>> 0, frequency, ms);
+});
 EM_JS(void, js_cut_tone, (), { SuitePage.cutTone(); });
 EM_ASYNC_JS(int, js_hand_over, (const char* name, int length), {
     return await SuitePage.handOver(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
@@ -91,16 +94,14 @@ void WebPlatform::sleepUntil(Nanos deadline) {
     }
 }
 
-bool WebPlatform::takeKey(std::string& key) {
+Key WebPlatform::takeKey() {
     const int k = js_take_key();
-    if (k < 0) return false;
-    if (k >= extendedBase) {
-        key = extendedKey(static_cast<std::uint8_t>(k - extendedBase));
-    } else {
-        key.assign(1, static_cast<char>(k));
-    }
-    js_key_taken(static_cast<std::uint8_t>(key[0]), key.size() > 1 ? static_cast<std::uint8_t>(key[1]) : -1);
-    return true;
+    if (k < 0) return Key{};
+    const Key key = k >= extendedBase ? Key::extended(static_cast<std::uint8_t>(k - extendedBase))
+                                      : Key::character(static_cast<std::uint8_t>(k));
+    if (key.isExtended()) js_key_taken(0, key.code());
+    else js_key_taken(key.code(), -1);
+    return key;
 }
 
 void WebPlatform::waitForKey(Nanos deadline) {
@@ -136,7 +137,10 @@ void WebPlatform::present(const Screen& screen) {
     haveShown_ = true;
 }
 
-void WebPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) { js_tone(divisor, playerTicks); }
+void WebPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) {
+    js_tone(divisor, playerTicks, static_cast<double>(timerHz) / divisor,
+            playerTicksToSeconds(static_cast<double>(playerTicks)) * 1000);
+}
 
 void WebPlatform::soundCutCurrent() { js_cut_tone(); }
 

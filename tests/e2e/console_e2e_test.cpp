@@ -5,13 +5,14 @@
 #include <thread>
 
 #include "terminal_session.h"
+#include "tests/support/terminal_modes.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-bool restored(const struct termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
+using support::restored;
 
 TEST(ConsoleTerminal, FailedHandOverIsAnErrorLineOnRow2) {
     struct Case {

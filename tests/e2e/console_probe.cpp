@@ -28,19 +28,18 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 4; ++i) con.playTone(540, 0.6), con.playTone(650, 0.5);
         con.playTone(32767, 10);
         con.printText("done");
-        while (con.readKey().empty()) {
-        }
+        con.waitKey();
         con.endProgram();
     }
     if (mode == "keys") {
         int row = 1;
         for (;;) {
-            const std::string key = con.readKey();
+            const console::Key key = con.readKey();
             if (key.empty()) continue;
-            if (key == "q") con.endProgram();
+            if (key.isChar('q')) con.endProgram();
             std::string hex;
             char buffer[4];
-            for (unsigned char c : key) std::snprintf(buffer, sizeof buffer, "%02X ", c), hex += buffer;
+            for (unsigned char c : key.bytes()) std::snprintf(buffer, sizeof buffer, "%02X ", c), hex += buffer;
             con.moveCursor(row, 1);
             con.printText(hex + "      ");
             row = row % 24 + 1;

@@ -6,13 +6,14 @@
 #include <random>
 
 #include "terminal_session.h"
+#include "tests/support/terminal_modes.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-bool restored(const struct termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_iflag & ICRNL); }
+using support::restored;
 
 class HoroscopeTerminal : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "terminal_session.h"
+#include "tests/support/terminal_modes.h"
 
 namespace e2e {
 namespace {
@@ -35,7 +36,7 @@ std::string noise(std::size_t size, const std::string& excluded, unsigned seed) 
     return out;
 }
 
-bool restored(const struct termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
+using support::restored;
 
 void sendInChunks(TerminalSession& term, const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); i += 4096) {

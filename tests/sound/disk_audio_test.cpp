@@ -22,7 +22,7 @@ namespace console {
 namespace {
 
 constexpr int rate = 48000;
-constexpr double samplesPerPlayerTick = 2048.0 * rate / 1193180.0;
+constexpr double samplesPerPlayerTick = playerTicksToSeconds(1) * rate;
 constexpr int ringTicks = 4 * 35;  // four pairs of 19 + 16 ticks
 
 // The ring queued at time 0, the device opening at `openAt` on the sound's

@@ -13,7 +13,6 @@ before(async () => {
 });
 after(() => browser.close());
 
-const toneMs = (ticks) => (ticks * 2048 * 1000) / 1193180;
 const ringTones = [...Array.from({ length: 100 }, () => [[2209, 19], [1835, 16]]).flat(), [36, 320]];
 const tonesOf = (page) => page.evaluate(() => window.__suite.tones);
 const waitForRing = (page) => page.waitForFunction(() => window.__suite.tones.length >= 201, null, { timeout: 15000 });
@@ -33,15 +32,20 @@ describe('mindcards', { concurrency: true }, () => {
     const tones = await tonesOf(page);
     const firstScreenAt = await page.evaluate(() => window.__suite.firstScreenAt);
     assert.deepEqual(tones.map((t) => [t.divisor, t.ticks]), ringTones);
+    // Every tone lasts its ticks at one rate, the console's player tick: the
+    // 19 ticks of the ring's 540 Hz tone (0.6 clock ticks) last about 32.6 ms.
+    for (const t of tones) assert.ok(Math.abs(t.ms / t.ticks - tones[0].ms / tones[0].ticks) < 1e-9, `tone of ${t.ticks} ticks: ${t.ms} ms`);
+    assert.ok(Math.abs(tones[0].ms - 32.6) < 0.05, `19 ticks: ${tones[0].ms} ms`);
+    assert.ok(Math.abs(tones[0].hz - 540) < 1 && Math.abs(tones[1].hz - 650) < 1, `ring at ${tones[0].hz} and ${tones[1].hz} Hz`);
 
     // The ring starts 2 s (35 to 36 clock ticks) after the opening screen.
     const wait = tones[0].t - firstScreenAt;
-    assert.ok(wait >= (35 * 65536 * 1000) / 1193180 - 1 && wait < 2100, `opening wait ${wait} ms`);
+    assert.ok(wait >= 1921 && wait < 2100, `opening wait ${wait} ms`);  // 35 ticks: 1922.4 ms
     // 32 tones wait besides the one sounding: the first 33 are queued at once,
     // each later one as soon as the tone 32 places ahead of it starts. Never
     // earlier; later by no more than a browser timer's slack.
     const startOf = [tones[0].t];
-    for (let i = 1; i < tones.length; ++i) startOf.push(startOf[i - 1] + toneMs(tones[i - 1].ticks));
+    for (let i = 1; i < tones.length; ++i) startOf.push(startOf[i - 1] + tones[i - 1].ms);
     for (let i = 0; i < tones.length; ++i) {
       const expected = i < 33 ? tones[0].t : startOf[i - 32];
       const late = tones[i].t - expected;
@@ -81,13 +85,13 @@ describe('mindcards', { concurrency: true }, () => {
     const tones = await tonesOf(page);
     assert.equal(tones.length, 201);
     for (let i = 0; i < 200; ++i) {
-      assert.ok(Math.abs(tones[i].frequency - 1193182 / tones[i].divisor) < 0.01, `tone ${i} at ${tones[i].frequency} Hz`);
-      assert.ok(Math.abs(tones[i].audioEnd - tones[i].audioStart - toneMs(tones[i].ticks) / 1000) < 1e-6);
+      assert.ok(Math.abs(tones[i].frequency - tones[i].hz) < 0.01, `tone ${i} at ${tones[i].frequency} Hz`);
+      assert.ok(Math.abs(tones[i].audioEnd - tones[i].audioStart - tones[i].ms / 1000) < 1e-6);
       assert.equal(tones[i + 1].audioStart, tones[i].audioEnd, `no gap after tone ${i}`);
     }
     // The pause above hearing takes its time on the audio clock with no oscillator.
     const pause = tones[200];
     assert.equal(pause.frequency, null);
-    assert.ok(Math.abs(pause.audioEnd - pause.audioStart - toneMs(320) / 1000) < 1e-6);
+    assert.ok(Math.abs(pause.audioEnd - pause.audioStart - pause.ms / 1000) < 1e-6);
   });
 });

@@ -1,0 +1,102 @@
+// The kit's key waits, frame and fill on the scripted back end.
+#include "suite/kit.h"
+
+#include <gtest/gtest.h>
+
+#include "console/scripted/scripted_platform.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/scripted_session.h"
+
+namespace suite {
+namespace {
+
+using console::Key;
+using console::Outcome;
+using console::TextAttribute;
+
+TEST(Key, KeyStringsAndNamedKeys) {
+    EXPECT_TRUE(Key{}.empty());
+    EXPECT_TRUE(Key::fromBytes("").empty());
+    EXPECT_TRUE(Key::fromBytes("ab").empty());
+    EXPECT_EQ(Key::fromBytes("a"), Key::character('a'));
+    EXPECT_EQ(Key::fromBytes(std::string("\0K", 2)), console::key::left);
+    // Left is the extended code of K, not the letter.
+    EXPECT_NE(console::key::left, Key::character('K'));
+    EXPECT_TRUE(console::key::left.isExtended());
+    EXPECT_FALSE(console::key::left.isChar());
+    EXPECT_TRUE(Key::character('q').isChar('q'));
+    EXPECT_FALSE(Key::extended('q').isChar('q'));
+    for (const Key key : {Key::character(0), Key::character(255), console::key::f12, Key::extended(0)})
+        EXPECT_EQ(Key::fromBytes(key.bytes()), key);
+}
+
+TEST(WaitKeyFrom, TakesOnlyListedCharactersAndUpperCasesThem) {
+    support::ScriptedSession<> s;
+    // Extended keys whose codes are the letters M and E (the right arrow is
+    // extended code 77, "M") and unlisted characters are read and dropped.
+    s.platform.press(console::key::right);
+    s.platform.press(Key::extended('E'));
+    s.platform.type("xq\r e");
+    std::string got;
+    EXPECT_EQ(s.run([&](console::Console& con) { got = waitKeyFrom(con, "MmEe"); }).kind, Outcome::Kind::ended);
+    EXPECT_EQ(got, "E");
+    EXPECT_EQ(s.platform.keysLeft(), 0u);
+    EXPECT_EQ(s.taken.size(), 7u);
+
+    s.platform.type("?");
+    EXPECT_EQ(s.run([&](console::Console& con) { waitKeyFrom(con, "MmEe"); }).kind, Outcome::Kind::outOfKeys);
+}
+
+TEST(WaitAnyKey, TakesTheNextKeyWhateverItIs) {
+    support::ScriptedSession<> s;
+    s.platform.press(console::key::f1);
+    s.platform.type("a");
+    Key first;
+    s.run([&](console::Console& con) { first = waitAnyKey(con); });
+    EXPECT_EQ(first, console::key::f1);
+    EXPECT_EQ(s.platform.keysLeft(), 1u);
+}
+
+TEST(DoubleFrame, BothSideOrdersDrawTheSameFrame) {
+    support::ScriptedSession<> a, b;
+    a.con.setColor(colour::yellow, colour::blue);
+    b.con.setColor(colour::yellow, colour::blue);
+    drawDoubleFrame(a.con, FrameSides::newLineAfterRight);
+    drawDoubleFrame(b.con, FrameSides::newLineAfterLeft);
+    EXPECT_EQ(a.screen().cells, b.screen().cells);
+    const TextAttribute yellow = TextAttribute::make(colour::yellow, colour::blue);
+    EXPECT_TRUE(support::written(a.screen(), 2, 2, "\xC9" + std::string(76, '\xCD') + "\xBB", yellow));
+    EXPECT_TRUE(support::written(a.screen(), 24, 2, "\xC8" + std::string(76, '\xCD') + "\xBC", yellow));
+    for (int row = 3; row <= 23; ++row) {
+        EXPECT_TRUE(support::written(a.screen(), row, 2, "\xBA", yellow));
+        EXPECT_TRUE(support::written(a.screen(), row, 79, "\xBA", yellow));
+        EXPECT_EQ(support::textAt(a.screen(), row, 3, 76), std::string(76, ' '));
+    }
+    EXPECT_EQ(support::rowText(a.screen(), 1), std::string(80, ' '));
+    EXPECT_EQ(support::rowText(a.screen(), 25), std::string(80, ' '));
+}
+
+TEST(FillInterior, FillsRows3To23FromColumn3WithTheFillBlank) {
+    for (const int width : {74, 75}) {
+        support::ScriptedSession<> s;
+        s.con.setColor(colour::white, colour::blue);
+        fillInterior(s.con, width, width == 75);
+        const TextAttribute white = TextAttribute::make(colour::white, colour::blue);
+        for (int row = 3; row <= 23; ++row) {
+            EXPECT_TRUE(support::written(s.screen(), row, 3, std::string(static_cast<std::size_t>(width), '\xFF'), white));
+            EXPECT_EQ(s.screen().at(row, 3 + width).code, ' ') << "width " << width;
+        }
+        EXPECT_EQ(support::rowText(s.screen(), 2), std::string(80, ' '));
+        EXPECT_EQ(support::rowText(s.screen(), 24), std::string(80, ' '));
+    }
+}
+
+TEST(HandOverToMenu, StartsTheMenuProgramByItsName) {
+    support::ScriptedSession<> s;
+    const Outcome outcome = s.run([](console::Console& con) { handOverToMenu(con); });
+    EXPECT_EQ(outcome.kind, Outcome::Kind::handedOver);
+    EXPECT_EQ(outcome.program, "TELVA.EXE");
+}
+
+}  // namespace
+}  // namespace suite

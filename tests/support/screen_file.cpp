@@ -1,0 +1,226 @@
+#include "tests/support/screen_file.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "console/terminal/cp437.h"
+
+namespace support {
+
+namespace {
+
+using console::Screen;
+using console::ScreenCell;
+using console::TextAttribute;
+
+constexpr char32_t codeZero = 0x2400, code255 = 0x00A0;
+constexpr std::string_view legendLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+char32_t glyphOf(std::uint8_t code) {
+    if (code == 0) return codeZero;
+    if (code == 255) return code255;
+    return console::cp437ToUnicode(code);
+}
+
+const std::map<char32_t, std::uint8_t>& codeOfGlyph() {
+    static const std::map<char32_t, std::uint8_t> map = [] {
+        std::map<char32_t, std::uint8_t> m;
+        for (int code = 0; code < 256; ++code) m.emplace(glyphOf(static_cast<std::uint8_t>(code)), code);
+        m[U' '] = 32;
+        return m;
+    }();
+    return map;
+}
+
+std::vector<char32_t> decodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+std::string escapeKeys(std::string_view keys) {
+    std::string out = "\"";
+    for (char ch : keys) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') out += "\\r";
+        else if (c == '\b') out += "\\b";
+        else if (c == 27) out += "\\e";
+        else if (c == 0) out += "\\0";
+        else if (c == '\\' || c == '"') out += '\\', out += ch;
+        else if (c < 32 || c > 126) {
+            char buffer[5];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            out += buffer;
+        } else out += ch;
+    }
+    return out + "\"";
+}
+
+std::string unescapeKeys(std::string_view quoted) {
+    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') throw std::runtime_error("keys not quoted");
+    const std::string_view s = quoted.substr(1, quoted.size() - 2);
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
+        const char e = s[++i];
+        if (e == 'r') out += '\r';
+        else if (e == 'b') out += '\b';
+        else if (e == 'e') out += '\x1b';
+        else if (e == '0') out += '\0';
+        else if (e == 'x' && i + 2 < s.size()) out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16)), i += 2;
+        else out += e;
+    }
+    return out;
+}
+
+// The 80 cells between the bars of a row line.
+std::vector<char32_t> rowCells(const std::string& line) {
+    std::vector<char32_t> cells = decodeUtf8(line);
+    if (cells.size() != console::screenColumns + 2 || cells.front() != U'|' || cells.back() != U'|')
+        throw std::runtime_error("a row is | and 80 cells and |");
+    return {cells.begin() + 1, cells.end() - 1};
+}
+
+}  // namespace
+
+ScreenFile parseScreenFile(const std::string& text, bool screenRequired) {
+    ScreenFile file;
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    std::vector<std::vector<char32_t>> glyphs, colourRows;
+    std::map<char32_t, TextAttribute> legend;
+    std::vector<std::vector<char32_t>>* rows = nullptr;
+    bool inLegend = false;
+    const auto fail = [&](const std::string& what) {
+        throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + what);
+    };
+    try {
+        while (std::getline(in, line)) {
+            ++lineNumber;
+            if (line.empty()) continue;
+            if (line[0] == '#') {
+                file.comments.push_back(line.size() > 2 ? line.substr(2) : "");
+                continue;
+            }
+            if (rows != nullptr && line[0] == '|') {
+                if (rows->size() == console::screenRows) fail("more than 25 rows");
+                rows->push_back(rowCells(line));
+                continue;
+            }
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            if (inLegend && word.size() == 1) {
+                int fg = 0, bg = 0;
+                std::string on, blink;
+                if (!(words >> fg >> on >> bg) || on != "on") fail("a legend line is: L FG on BG [blink]");
+                words >> blink;
+                legend[static_cast<char32_t>(word[0])] = TextAttribute::make(fg, bg, blink == "blink");
+                continue;
+            }
+            rows = nullptr, inLegend = false;
+            if (word == "program") words >> file.program;
+            else if (word == "keys") file.keys = unescapeKeys(line.substr(5));
+            else if (word == "until") {
+                words >> word;
+                if (word != "key" && word != "wait") fail("until key or until wait");
+                file.untilWait = 0;
+                if (word == "wait" && !(words >> file.untilWait)) file.untilWait = 1;
+            } else if (word == "cursor") {
+                std::string shown;
+                words >> file.screen.cursorRow >> file.screen.cursorColumn >> shown;
+                file.screen.cursorVisible = shown == "shown";
+            } else if (word == "text") rows = &glyphs;
+            else if (word == "colours") rows = &colourRows;
+            else if (word == "legend") inLegend = true;
+            else fail("unknown directive " + word);
+        }
+        if (!screenRequired && glyphs.empty() && colourRows.empty()) return file;
+        if (glyphs.size() != console::screenRows || colourRows.size() != console::screenRows) fail("25 text and 25 colour rows");
+        for (int r = 0; r < console::screenRows; ++r)
+            for (int c = 0; c < console::screenColumns; ++c) {
+                const auto code = codeOfGlyph().find(glyphs[r][c]);
+                if (code == codeOfGlyph().end()) fail("row " + std::to_string(r + 1) + ": a glyph outside code page 437");
+                const auto attribute = legend.find(colourRows[r][c]);
+                if (attribute == legend.end()) fail("row " + std::to_string(r + 1) + ": a colour letter not in the legend");
+                file.screen.at(r + 1, c + 1) = ScreenCell{code->second, attribute->second};
+            }
+    } catch (const std::logic_error&) {
+        fail("unreadable");
+    }
+    return file;
+}
+
+std::string formatScreenFile(const ScreenFile& file) {
+    std::string out;
+    for (const std::string& comment : file.comments) out += comment.empty() ? "#\n" : "# " + comment + "\n";
+    out += "program " + file.program + "\n";
+    if (!file.keys.empty()) out += "keys " + escapeKeys(file.keys) + "\n";
+    if (file.untilWait == 1) out += "until wait\n";
+    if (file.untilWait > 1) out += "until wait " + std::to_string(file.untilWait) + "\n";
+    const Screen& s = file.screen;
+    out += "cursor " + std::to_string(s.cursorRow) + " " + std::to_string(s.cursorColumn) +
+           (s.cursorVisible ? " shown\n" : " hidden\n");
+    std::vector<TextAttribute> seen;
+    std::string text = "text\n", colours = "colours\n";
+    for (int r = 1; r <= console::screenRows; ++r) {
+        text += '|', colours += '|';
+        for (int c = 1; c <= console::screenColumns; ++c) {
+            console::appendUtf8(text, glyphOf(s.at(r, c).code));
+            std::size_t k = 0;
+            while (k < seen.size() && seen[k] != s.at(r, c).attribute) ++k;
+            if (k == seen.size()) seen.push_back(s.at(r, c).attribute);
+            colours += legendLetters.at(k);
+        }
+        text += "|\n", colours += "|\n";
+    }
+    out += text + colours + "legend\n";
+    for (std::size_t k = 0; k < seen.size(); ++k)
+        out += std::string(1, legendLetters[k]) + " " + std::to_string(seen[k].foreground()) + " on " +
+               std::to_string(seen[k].background()) + (seen[k].blink() ? " blink\n" : "\n");
+    return out;
+}
+
+console::Screen expectedScreen(const std::string& name) {
+    std::ifstream in(std::string(SUITE_SCREENS_DIR) + "/" + name, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScreenFile(text.str()).screen;
+}
+
+::testing::AssertionResult sameScreen(const Screen& expected, const Screen& actual) {
+    std::ostringstream faults;
+    int count = 0;
+    for (int r = 1; r <= console::screenRows; ++r)
+        for (int c = 1; c <= console::screenColumns; ++c) {
+            const ScreenCell want = expected.at(r, c), got = actual.at(r, c);
+            if (want == got) continue;
+            if (++count <= 8)
+                faults << "\n  row " << r << " column " << c << ": code " << int(got.code) << " attribute "
+                       << int(got.attribute.value) << ", expected code " << int(want.code) << " attribute "
+                       << int(want.attribute.value);
+        }
+    if (expected.cursorRow != actual.cursorRow || expected.cursorColumn != actual.cursorColumn ||
+        expected.cursorVisible != actual.cursorVisible)
+        ++count, faults << "\n  cursor " << actual.cursorRow << ',' << actual.cursorColumn
+                        << (actual.cursorVisible ? " shown" : " hidden") << ", expected " << expected.cursorRow << ','
+                        << expected.cursorColumn << (expected.cursorVisible ? " shown" : " hidden");
+    if (count == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << count << " differences:" << faults.str();
+}
+
+}  // namespace support

@@ -1,0 +1,55 @@
+// Whole expected screens as data files, in the manner of a terminal
+// emulator's data-script tests: a few directives saying which program runs
+// with which keys, then the 25 rows of text and a colour map of the 25 rows,
+// one letter a cell, with a legend. One runner (tests/screens/) plays each
+// file on the scripted platform and compares the screen cell for cell.
+//
+// The format, line by line:
+//   # ...                      a comment (kept when the file is rewritten)
+//   program NAME               horoscope, tablets or mindcards
+//   keys "..."                 typed at once; \r \b \e \\ \" \xHH escapes,
+//                              \0 and the next character one extended key
+//   until key|wait [N]         where the screen is taken: when the program
+//                              waits for a key with none left (the default),
+//                              or at its first (N-th) wait for time (a delay
+//                              or a full tone queue) once every key is taken
+//   cursor ROW COLUMN shown|hidden
+//   text                       then 25 lines |...80 glyphs...|, as UTF-8:
+//                              code page 437 glyphs, with U+2400 for code 0
+//                              and U+00A0 (no-break space) for code 255
+//   colours                    then 25 lines |...80 letters...|
+//   legend                     then one line a letter: L FG on BG [blink]
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/model/screen.h"
+
+namespace support {
+
+struct ScreenFile {
+    std::vector<std::string> comments;  // without the leading "# "
+    std::string program;
+    std::string keys;  // the bytes to type
+    int untilWait = 0;  // 0: until the key wait; n: until the n-th wait for time
+    console::Screen screen;
+};
+
+// Throws std::runtime_error naming the line at fault. Without
+// `screenRequired`, a file of directives alone is read too (a new file, about
+// to be written with SCREEN_UPDATE=1).
+ScreenFile parseScreenFile(const std::string& text, bool screenRequired = true);
+std::string formatScreenFile(const ScreenFile& file);
+
+// The expected screen of a file under tests/screens/, such as
+// "mindcards/opening.screen", for tests that look at screens of a run at
+// chosen moments. Throws std::runtime_error when it cannot be read.
+console::Screen expectedScreen(const std::string& name);
+
+// The same cells and cursor; else the first few differences.
+::testing::AssertionResult sameScreen(const console::Screen& expected, const console::Screen& actual);
+
+}  // namespace support

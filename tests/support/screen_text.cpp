@@ -1,0 +1,42 @@
+#include "tests/support/screen_text.h"
+
+namespace support {
+
+using console::Screen;
+using console::TextAttribute;
+
+std::string textAt(const Screen& screen, int row, int column, int length) {
+    std::string text;
+    for (int c = column; c < column + length; ++c) text += static_cast<char>(screen.at(row, c).code);
+    return text;
+}
+
+std::string rowText(const Screen& screen, int row) { return textAt(screen, row, 1, console::screenColumns); }
+
+int rowOf(const Screen& screen, std::string_view needle) {
+    for (int row = 1; row <= console::screenRows; ++row)
+        if (rowText(screen, row).find(needle) != std::string::npos) return row;
+    return 0;
+}
+
+bool coloured(const Screen& screen, int row, int from, int to, TextAttribute attribute) {
+    for (int c = from; c <= to; ++c)
+        if (screen.at(row, c).attribute != attribute) return false;
+    return true;
+}
+
+::testing::AssertionResult written(const Screen& screen, int row, int column, std::string_view text,
+                                   TextAttribute attribute) {
+    const std::string shown = textAt(screen, row, column, static_cast<int>(text.size()));
+    if (shown != text)
+        return ::testing::AssertionFailure() << "row " << row << " col " << column << ": \"" << shown
+                                             << "\" instead of \"" << text << "\"";
+    for (int c = column; c < column + static_cast<int>(text.size()); ++c)
+        if (screen.at(row, c).attribute != attribute)
+            return ::testing::AssertionFailure() << "row " << row << " col " << c << ": attribute "
+                                                 << int(screen.at(row, c).attribute.value) << " instead of "
+                                                 << int(attribute.value);
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace support
