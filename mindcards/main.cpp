@@ -1,5 +1,4 @@
 #include "mindcards.h"
-#include "console/posix/terminal_platform.h"
 #include "suite/command_line.h"
 
 namespace {
@@ -18,9 +17,4 @@ constexpr suite::ProgramHelp help = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (const int status = suite::answerCommandLine(argc, argv, help); status >= 0) return status;
-    console::TerminalPlatform platform;
-    console::Console con(platform);
-    mindcards::mainSequence(con);
-}
+int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, mindcards::mainSequence); }

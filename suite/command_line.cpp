@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "console/posix/terminal_platform.h"
+
 namespace suite {
 
 namespace {
@@ -53,6 +55,14 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
     }
     put(stderr, "Usage: " + std::string(help.name) + " [--help | --version]\n");
     return 2;
+}
+
+int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&)) {
+    if (const int status = answerCommandLine(argc, argv, help); status >= 0) return status;
+    console::TerminalPlatform platform;
+    console::Console con(platform);
+    entry(con);
+    return 0;
 }
 
 }  // namespace suite

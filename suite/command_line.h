@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "console/model/console.h"
+
 namespace suite {
 
 struct ProgramHelp {
@@ -19,6 +21,10 @@ struct ProgramHelp {
 // the version or the usage has been written and the result is the status
 // with which main is to return.
 int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help);
+
+// A program's main: answers the command line, or, without arguments, runs
+// `entry` (which never returns) on the terminal.
+int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&));
 
 // The version of the suite, e.g. "1.0.0".
 std::string_view suiteVersion();

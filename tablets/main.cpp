@@ -1,5 +1,4 @@
 #include "tablets.h"
-#include "console/posix/terminal_platform.h"
 #include "suite/command_line.h"
 
 namespace {
@@ -17,9 +16,4 @@ constexpr suite::ProgramHelp help = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (const int status = suite::answerCommandLine(argc, argv, help); status >= 0) return status;
-    console::TerminalPlatform platform;
-    console::Console con(platform);
-    tablets::mainSequence(con);
-}
+int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, tablets::mainSequence); }
