@@ -57,14 +57,15 @@ TerminalOps::TerminalOps(TerminalProfile profile) : profile_(std::move(profile))
         background_[c] = part(p.trueColour ? rgb(false, c) : p.colours == 0 ? "" : formed(p.setab, ansiColour(c)));
     blink_ = part(p.blink);
     bold_ = part(p.brightByBold ? p.bold : "");
-    // The reset's SGR part: the SGR reset among sgr0's sequences (which may
-    // also reset character sets the suite never changes).
+    // The reset's SGR part: the SGR among sgr0's sequences (which may also
+    // reset character sets the suite never changes), "\x1b[m" meaning 0.
     reset_.full = p.sgr0;
-    if (p.sgr0.find("\x1b[m") != std::string::npos || p.sgr0.find("\x1b[0m") != std::string::npos ||
-        p.sgr0.find("\x1b[0;") != std::string::npos)
-        reset_.params = "0";
-    else
-        combinable_ = combinable_ && p.sgr0.empty();
+    if (const std::size_t at = p.sgr0.find("\x1b["); at != std::string::npos) {
+        const std::size_t end = p.sgr0.find('m', at);
+        if (end != std::string::npos && sgrParams(p.sgr0.substr(at, end + 1 - at), reset_.params) && reset_.params.empty())
+            reset_.params = "0";
+    }
+    if (!p.sgr0.empty() && reset_.params.empty()) combinable_ = false;
     home_ = !p.home.empty() ? p.home : formed(p.cup, 0, 0);
     syncBegin_ = formed(p.sync, 1);
     syncEnd_ = formed(p.sync, 2);

@@ -97,6 +97,13 @@ const Adjustment adjustments[] = {
      [](TerminalProfile& p) { p.brightFg = "\x1b[9%p1%dm"; },
      "TERM linux: bright foregrounds by SGR 90-97, which console_codes(4) documents as \"bright versions of 30..37\", "
      "though the entry says colors#8 (the PC's backgrounds are its 8 normal ones, 40-47)"},
+    {[](const ProfileEnvironment&, const TerminalProfile& p) {
+         return p.term == "linux" && p.civis.find("\x1b[?25l") != std::string::npos &&
+                p.cnorm.find("\x1b[?25h") != std::string::npos;
+     },
+     [](TerminalProfile& p) { p.civis = "\x1b[?25l", p.cnorm = "\x1b[?25h"; },
+     "TERM linux: the cursor hidden and shown by DECTCEM (CSI ? 25 l/h) alone, as console_codes(4) lists it; the "
+     "entry's cursor-size sequences (CSI ? 1 c, CSI ? 0 c) belong to the VGA soft cursor and are left out"},
     {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.sty && !inScreenFamily(p.term) && p.bce; },
      [](TerminalProfile& p) { p.bce = false; },
      "STY set: inside GNU screen, whose default is no background-colour erase (defbce off), whatever TERM a "
