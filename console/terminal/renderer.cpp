@@ -198,13 +198,15 @@ void wrote(Terminal& t, const Screen& target, int row, int first, int last) {
         t.cells[i] = isBlankGlyph(cell.code) ? ScreenCell{32, t.attribute} : cell;
         t.known[i] = true;
     }
-    t.column = last == screenColumns ? 0 : last + 1;  // after column 80 terminals differ
+    if (last < screenColumns) t.column = last + 1;
+    else if (t.wrapMayMove) t.cursorKnown = false;
+    else t.column = 0;  // after column 80 terminals differ
 }
 
 void erased(Terminal& t, const Screen& target, int row, int first, int last) {
-    const int keep = t.column;
+    const Terminal before = t;
     wrote(t, target, row, first, last);
-    t.column = keep;
+    t.cursorKnown = before.cursorKnown, t.row = before.row, t.column = before.column;
 }
 
 int nextNeeded(const Terminal& t, const Screen& target, int row, int from) {
@@ -351,9 +353,41 @@ int drawGlyph(const TerminalOps& ops, Terminal& t, const Screen& target, int row
     return column + 1;
 }
 
+// The bottom-right cell where writing it could scroll the terminal: its
+// glyph written at column 79, pushed into column 80 by inserting a blank
+// there, and column 79 written again, so no write reaches column 80.
+void drawCorner(const TerminalOps& ops, Terminal& t, const Screen& target, std::string& out) {
+    const int row = screenRows, column = screenColumns - 1;
+    const ScreenCell before = target.at(row, column), corner = target.at(row, screenColumns);
+    moveCursor(ops, t, row, column, target, out);
+    setColours(ops, t, corner.attribute, isBlankGlyph(corner.code), out);
+    out += glyph(corner);
+    const ScreenCell shown = isBlankGlyph(corner.code) ? ScreenCell{32, t.attribute} : corner;
+    Shortest back;
+    back.consider(ops.left1());
+    back.consider(ops.left(1));
+    back.consider(ops.moveTo(row, column));
+    out += back.best;
+    out += ops.insertBlank();
+    setColours(ops, t, before.attribute, isBlankGlyph(before.code), out);
+    out += glyph(before);
+    wrote(t, target, row, column, column);
+    t.cells[index(row, screenColumns)] = shown, t.known[index(row, screenColumns)] = true;
+}
+
 }  // namespace
 
+bool TerminalRenderer::cornerMayScroll() const {
+    return ops_.lastColumnMayWrap() && (columns_ == 0 || columns_ == screenColumns) &&
+           (terminalRows_ == 0 || terminalRows_ == screenRows);
+}
+
 bool TerminalRenderer::draw(const Screen& target, Terminal& t, std::string& out, std::size_t budget) const {
+    // The bottom-right cell, where writing it could scroll, is drawn last
+    // its own way (or, where the profile cannot insert, left as it is).
+    const int corner = index(screenRows, screenColumns);
+    const bool deferCorner = cornerMayScroll() && needsDrawing(t, target, corner);
+    if (deferCorner) t.cells[corner] = target.cells[corner], t.known[corner] = true;
     for (int row = 1; row <= screenRows; ++row) {
         if (out.size() >= budget) return false;
         for (int column = nextNeeded(t, target, row, 1); column > 0; column = nextNeeded(t, target, row, column)) {
@@ -366,6 +400,7 @@ bool TerminalRenderer::draw(const Screen& target, Terminal& t, std::string& out,
             if (column > screenColumns) break;
         }
     }
+    if (deferCorner && !ops_.insertBlank().empty()) drawCorner(ops_, t, target, out);
     if (target.cursorVisible) moveCursor(ops_, t, target.cursorRow, target.cursorColumn, target, out);
     return true;
 }
@@ -502,6 +537,8 @@ void TerminalRenderer::considerScroll(const Screen& target, const Consider& cons
 void TerminalRenderer::render(const Screen& target, std::string& out) {
     std::string body;
     if (!initialised_) beginAfresh(body);
+    // Where column 80 may be the terminal's last and it wraps at once.
+    terminal_.wrapMayMove = ops_.lastColumnMayWrap() && !(columns_ > screenColumns);
     // Hide the cursor before drawing when it ends hidden, so it never flickers
     // over the drawing.
     if (!target.cursorVisible) setCursorVisible(false, body);

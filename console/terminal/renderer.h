@@ -45,6 +45,7 @@ public:
     // renderer erases by characters. A scroll region is used only where the
     // number of rows is known (to set it back).
     void setTerminalSize(int columns, int rows) {
+        columns_ = columns, terminalRows_ = rows;
         wholeWidth_ = columns == screenColumns;
         wholeTerminal_ = wholeWidth_ && rows == screenRows;
         rows_ = rows >= screenRows ? rows : 0;
@@ -62,6 +63,10 @@ public:
         // known (after a write into column 80, where terminals differ).
         bool cursorKnown = false;
         int row = 1, column = 1;
+        // Where a write into column 80 leaves the cursor: on its row at a
+        // column not relied on, or anywhere (where the terminal may have
+        // wrapped to the next row).
+        bool wrapMayMove = false;
     };
 
 private:
@@ -69,6 +74,8 @@ private:
     // the bytes reach `budget` first (the drawing is then incomplete).
     bool draw(const Screen& target, Terminal& t, std::string& out, std::size_t budget = SIZE_MAX) const;
     void beginAfresh(std::string& out);
+    // Whether writing the bottom-right cell could scroll the terminal.
+    bool cornerMayScroll() const;
     void setCursorVisible(bool visible, std::string& out);
     // Offers `consider` the scrolls of rows 1..24 that may make the update
     // shorter.
@@ -78,6 +85,7 @@ private:
     TerminalOps ops_;
     bool wholeWidth_ = false, wholeTerminal_ = false;
     int rows_ = 0;
+    int columns_ = 0, terminalRows_ = 0;  // 0: unknown
     bool initialised_ = false;
     Terminal terminal_;
     bool cursorVisible_ = true;

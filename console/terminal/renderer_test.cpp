@@ -64,6 +64,9 @@ public:
     }
 
     std::vector<std::string> faults;
+    // A terminal with automatic margins that wrap at once (am without
+    // xenl).
+    void wrapAtOnce() { lateWrap_ = false; }
 
 private:
     struct Cell {
@@ -84,8 +87,9 @@ private:
             lineFeed();
         }
         at(row_, column_) = Cell{c, fg_, bg_, blink_};
-        if (column_ == columns_) wrapPending_ = true;
-        else ++column_;
+        if (column_ < columns_) ++column_;
+        else if (lateWrap_) wrapPending_ = true;
+        else column_ = 1, lineFeed();  // wraps at once, scrolling at the bottom
     }
 
     void lineFeed() {
@@ -165,6 +169,10 @@ private:
                 for (int c = column_; c < column_ + n && c <= columns_; ++c) at(row_, c) = blank();
                 break;
             case 'b': fault("repeat"); break;
+            case '@':
+                for (int c = columns_; c > column_; --c) at(row_, c) = at(row_, c - n >= column_ ? c - n : column_);
+                for (int c = column_; c < column_ + n && c <= columns_; ++c) at(row_, c) = blank();
+                break;
             case 'K':
                 if (!erasesAllowed_ || arg(0, 0) != 0) fault("erase in line");
                 for (int c = column_; c <= columns_; ++c) at(row_, c) = blank();
@@ -222,7 +230,7 @@ private:
     std::vector<Cell> cells_;
     int bottom_;  // the scroll region: top_..bottom_
     int row_ = 1, column_ = 1, top_ = 1;
-    bool wrapPending_ = false, visible_ = true;
+    bool wrapPending_ = false, visible_ = true, lateWrap_ = true;
     int fg_ = -1, bg_ = -1;
     bool blink_ = false;
 };
@@ -515,6 +523,36 @@ TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
                 ASSERT_TRUE(term.faults.empty()) << term.faults.front() << ", " << setup.columns << "x" << setup.rows
                                                  << " step " << step;
             }
+        }
+    }
+}
+
+// Where a write into the last column wraps at once (am without xenl), the
+// renderer never relies on the cursor after one, and the bottom-right cell
+// goes in by an insert so the screen never scrolls.
+TEST(Renderer, ImmediateWrapNeverScrollsOrMisplaces) {
+    TerminalProfile profile = xterm();
+    profile.xenl = false;
+    for (const bool sizeKnown : {true, false}) {
+        TerminalRenderer r(profile);
+        if (sizeKnown) r.setTerminalSize(80, 25);
+        TestTerminal term(80, 25, sizeKnown);
+        term.wrapAtOnce();
+        std::mt19937 random(11);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        Screen s = blankScreen(1);
+        for (int step = 0; step < 60; ++step) {
+            // Rows ending in column 80, the bottom-right cell among them.
+            const int row = step % 3 == 0 ? 25 : 1 + pick(25), from = 60 + pick(21);
+            const TextAttribute a = TextAttribute::make(pick(16), pick(8));
+            for (int c = from; c <= 80; ++c) s.at(row, c) = ScreenCell{static_cast<std::uint8_t>(pick(3) ? 'a' + pick(26) : 32), a};
+            s.at(1 + pick(25), 1 + pick(80)) = ScreenCell{'#', a};
+            s.cursorVisible = pick(2) == 0, s.cursorRow = 1 + pick(25), s.cursorColumn = 1 + pick(80);
+            std::string out;
+            r.render(s, out);
+            term.feed(out);
+            ASSERT_EQ(term.differenceFrom(s), "") << "step " << step << (sizeKnown ? "" : ", size unknown");
+            ASSERT_TRUE(term.faults.empty()) << term.faults.front();
         }
     }
 }

@@ -62,11 +62,15 @@ TerminalOps::TerminalOps(TerminalProfile profile) : profile_(std::move(profile))
     reset_.full = p.sgr0;
     if (const std::size_t at = p.sgr0.find("\x1b["); at != std::string::npos) {
         const std::size_t end = p.sgr0.find('m', at);
-        if (end != std::string::npos && sgrParams(p.sgr0.substr(at, end + 1 - at), reset_.params) && reset_.params.empty())
+        // Its parameter 0 is the reset; the rest (ansi's 10, the primary
+        // font) the suite never changes.
+        if (end != std::string::npos && sgrParams(p.sgr0.substr(at, end + 1 - at), reset_.params) &&
+            (reset_.params.empty() || reset_.params == "0" || reset_.params.rfind("0;", 0) == 0))
             reset_.params = "0";
     }
     if (!p.sgr0.empty() && reset_.params.empty()) combinable_ = false;
     home_ = !p.home.empty() ? p.home : formed(p.cup, 0, 0);
+    insertBlank_ = !p.ich1.empty() ? p.ich1 : formed(p.ich, 1);
     syncBegin_ = formed(p.sync, 1);
     syncEnd_ = formed(p.sync, 2);
     if (syncBegin_.empty() || syncEnd_.empty()) syncBegin_.clear(), syncEnd_.clear();

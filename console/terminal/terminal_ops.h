@@ -43,6 +43,12 @@ public:
     const std::string& down1() const { return profile_.cud1; }
     const std::string& carriageReturn() const { return profile_.cr; }
     const std::string& home() const { return home_; }
+    // Whether a write into the last column may move the cursor to the next
+    // row at once (and scroll at the bottom).
+    bool lastColumnMayWrap() const { return !profile_.fromTerminfo || (profile_.am && !profile_.xenl); }
+    // Inserts one blank at the cursor, the rest of the row moving right; ""
+    // where the profile has no way.
+    const std::string& insertBlank() const { return insertBlank_; }
     bool hasCursorVisibility() const { return !profile_.civis.empty(); }
     const std::string& hideCursor() const { return profile_.civis; }
     const std::string& showCursor() const { return profile_.cnorm; }
@@ -116,7 +122,7 @@ private:
     std::array<Part, 16> foreground_;
     std::array<Part, 8> background_;
     Part blink_, bold_, reset_;
-    std::string home_, syncBegin_, syncEnd_;
+    std::string home_, syncBegin_, syncEnd_, insertBlank_;
     // Kept sequences, filled on first use.
     mutable std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_;
     mutable std::vector<bool> cupDone_, hpaDone_, vpaDone_, cufDone_, cubDone_, cuuDone_, cudDone_, echDone_, indnDone_;

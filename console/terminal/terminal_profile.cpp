@@ -53,6 +53,8 @@ TerminalProfile fromCurrentEntry(const std::string& term) {
     if (p.civis.empty() || p.cnorm.empty()) p.civis.clear(), p.cnorm.clear();  // both or neither
     p.sync = stringCap("Sync");
     p.bce = flagCap("bce");
+    p.am = flagCap("am"), p.xenl = flagCap("xenl");
+    p.ich = stringCap("ich"), p.ich1 = stringCap("ich1");
     p.xtermWindowOps = flagCap("XT");
     p.colours = tigetnum("colors");
     p.setaf = stringCap("setaf"), p.setab = stringCap("setab");
@@ -64,7 +66,8 @@ TerminalProfile fromCurrentEntry(const std::string& term) {
 }
 
 // The conservative profile of a terminal without an entry: ECMA-48's cursor
-// position, erase in line and display, and SGR's 8 colours.
+// position, erase in line and display, insert character (for the
+// bottom-right cell), and SGR's 8 colours.
 TerminalProfile ecma48Profile(const std::string& term) {
     TerminalProfile p;
     p.term = term;
@@ -72,6 +75,7 @@ TerminalProfile ecma48Profile(const std::string& term) {
     p.cup = "\x1b[%i%p1%d;%p2%dH";
     p.cr = "\r";
     p.el = "\x1b[K";
+    p.ich = "\x1b[%p1%d@";
     p.clear = "\x1b[H\x1b[J";
     p.sgr0 = "\x1b[0m";
     p.colours = 8;

@@ -30,6 +30,11 @@
 //   addressing (CUP), erase line (EL), erase display (ED) for the first
 //   clear, the 8 colours, carriage return; coloured blanks as spaces, no
 //   blink, no cursor hiding.
+// - Automatic margins: where a write into the last column may move the
+//   cursor to the next row at once (am without xenl, and any terminal without
+//   an entry), the cursor counts as unknown after it, and the bottom-right
+//   cell is written at column 79 and pushed into place by inserting a blank
+//   (ich), so the screen never scrolls.
 // - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
 //   or empty) cannot show the screen: `cursorAddressing` is false and the
 //   back end refuses to start.
@@ -65,6 +70,8 @@ struct TerminalProfile {
     std::string csr, ind, indn;       // scroll region, scrolling up within it
     std::string sgr0, civis, cnorm;
     std::string sync;                 // synchronized output: 1 begins, 2 ends
+    std::string ich, ich1;            // insert blanks: n, one
+    bool am = false, xenl = false;    // wraps after the last column; late
     bool bce = false;                 // erases take the current background
     bool xtermWindowOps = false;      // the entry marks xterm's extensions (XT)
 

@@ -121,8 +121,12 @@ Allowed allowedFor(const std::string& term, bool trueColour) {
         each("hpa", 0, 99), each("vpa", 0, 29);
         for (const char* m : {"cuf", "cub", "cuu", "cud", "indn"}) each(m, 1, 99);
         each("ech", 1, 99, true);
+        each("ich", 1, 1), a.add(cap("ich1"));
         for (const char* s : {"cuf1", "cub1", "cuu1", "cud1", "cr", "home", "ind", "civis", "cnorm", "sgr0", "blink", "bold"})
             a.add(cap(s));
+        // The reset's parameter 0 alone, where sgr0 has more (ansi's 0;10).
+        for (const std::string& f : controlFunctions(cap("sgr0")))
+            if (isSgr(f) && sgrParameters(f)[0] == 0) a.sgrGroups.insert({0});
         for (const char* s : {"el", "ed", "clear"}) a.add(cap(s), true);
         const int colours = tigetnum("colors");
         each("setaf", 0, std::min(colours, 16) - 1), each("setab", 0, 7);
@@ -136,7 +140,7 @@ Allowed allowedFor(const std::string& term, bool trueColour) {
         // The conservative ECMA-48 profile.
         for (int r = 1; r <= 30; ++r)
             for (int c = 1; c <= 100; ++c) a.functions.insert("\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "H");
-        a.add("\r"), a.add("\x1b[K", true), a.add("\x1b[H\x1b[J", true), a.add("\x1b[0m");
+        a.add("\r"), a.add("\x1b[1@"), a.add("\x1b[K", true), a.add("\x1b[H\x1b[J", true), a.add("\x1b[0m");
         for (int n = 0; n < 8; ++n) a.sgrGroups.insert({30 + n}), a.sgrGroups.insert({40 + n});
     }
     if (trueColour)
