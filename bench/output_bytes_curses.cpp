@@ -15,7 +15,10 @@
 namespace {
 
 
-short pairOf(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
+// With fewer than 16 colours a bright foreground is its normal colour in
+// bold, so the pairs (64 on such entries) need only the 8.
+bool bright = true;
+short pairOf(int fg, int bg) { return static_cast<short>(1 + (bright ? fg : fg & 7) * 8 + bg); }
 
 }  // namespace
 
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
     typeahead(-1);
     idlok(stdscr, std::string(argv[2]) == "scroll" ? TRUE : FALSE);  // scrolling where curses judges it cheaper
     start_color();
-    const bool bright = COLORS >= 16;
+    bright = COLORS >= 16;
     for (int fg = 0; fg < 16; ++fg)
         for (int bg = 0; bg < 8; ++bg)
             init_pair(pairOf(fg, bg), static_cast<short>(console::ansiColour(fg & 7) + (fg >= 8 && bright ? 8 : 0)),

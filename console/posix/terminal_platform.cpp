@@ -133,9 +133,14 @@ void install(int signal, void (*handler)(int), int flags = SA_RESTART) {
     sigaction(signal, &action, nullptr);
 }
 
-// The profile of the terminal $TERM names; one that cannot address the
-// cursor cannot show the screen, and the program ends as on no terminal.
-TerminalProfile profileOrExit() {
+// The profile of the terminal $TERM names. Without a terminal, or on one
+// that cannot address the cursor, the program cannot show its screen: one
+// line on standard error and status 1.
+TerminalProfile checkedProfile() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
+        std::exit(1);
+    }
     TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
     if (!profile.cursorAddressing) {
         std::fputs("This program needs a terminal that can place the cursor: set TERM to the terminal's type.\n", stderr);
@@ -162,22 +167,6 @@ void drainWakePipe() {
     char buffer[64];
     while (::read(wakeRead, buffer, sizeof buffer) > 0) {
     }
-}
-
-}  // namespace
-
-namespace {
-
-void exitUnlessTerminal() {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
-        std::exit(1);
-    }
-}
-
-TerminalProfile checkedProfile() {
-    exitUnlessTerminal();
-    return profileOrExit();
 }
 
 }  // namespace

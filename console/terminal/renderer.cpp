@@ -179,12 +179,17 @@ std::string cursorMove(const TerminalOps& ops, const Terminal& t, int fromRow, i
 
 std::string cursorMove(const TerminalOps& ops, const Terminal& t, int row, int column, const Screen& target) {
     if (!t.cursorKnown) return ops.moveTo(row, column);
+    if (t.printOnly) return t.row == row && t.column == column ? "" : ops.moveTo(row, column);
     return cursorMove(ops, t, t.row, t.column, row, column, target);
 }
 
-void moveCursor(const TerminalOps& ops, Terminal& t, int row, int column, const Screen& target, std::string& out) {
-    out += cursorMove(ops, t, row, column, target);
-    t.cursorKnown = true, t.row = row, t.column = column;
+// Puts the cursor at row/column for a write there (`forWrite`), or for
+// anything else.
+void moveCursor(const TerminalOps& ops, Terminal& t, int row, int column, const Screen& target, std::string& out,
+                bool forWrite = false) {
+    if (t.printOnly && !forWrite) out += ops.moveTo(row, column);
+    else out += cursorMove(ops, t, row, column, target);
+    t.cursorKnown = true, t.row = row, t.column = column, t.printOnly = false;
 }
 
 // ---------------------------------------------------------------- drawing a row
@@ -198,7 +203,9 @@ void wrote(Terminal& t, const Screen& target, int row, int first, int last) {
         t.cells[i] = isBlankGlyph(cell.code) ? ScreenCell{32, t.attribute} : cell;
         t.known[i] = true;
     }
+    t.printOnly = false;
     if (last < screenColumns) t.column = last + 1;
+    else if (t.wrapsToNextRow && row < screenRows) t.row = row + 1, t.column = 1, t.printOnly = true;
     else if (t.wrapMayMove) t.cursorKnown = false;
     else t.column = 0;  // after column 80 terminals differ
 }
@@ -206,7 +213,7 @@ void wrote(Terminal& t, const Screen& target, int row, int first, int last) {
 void erased(Terminal& t, const Screen& target, int row, int first, int last) {
     const Terminal before = t;
     wrote(t, target, row, first, last);
-    t.cursorKnown = before.cursorKnown, t.row = before.row, t.column = before.column;
+    t.cursorKnown = before.cursorKnown, t.row = before.row, t.column = before.column, t.printOnly = before.printOnly;
 }
 
 int nextNeeded(const Terminal& t, const Screen& target, int row, int from) {
@@ -323,7 +330,7 @@ int drawBlanks(const TerminalOps& ops, bool wholeWidth, Terminal& t, const Scree
                std::string& out) {
     const BlankRun run = findBlankRun(t, target, row, column);
     const BlankPlan plan = planBlanks(ops, wholeWidth, t, target, run);
-    moveCursor(ops, t, row, plan.start, target, out);
+    moveCursor(ops, t, row, plan.start, target, out, plan.way == BlankWay::spaces);
     setBlankColours(ops, t, target, run, plan.last, out);
     const int n = plan.last - plan.start + 1;
     switch (plan.way) {
@@ -359,7 +366,7 @@ int drawGlyph(const TerminalOps& ops, Terminal& t, const Screen& target, int row
 void drawCorner(const TerminalOps& ops, Terminal& t, const Screen& target, std::string& out) {
     const int row = screenRows, column = screenColumns - 1;
     const ScreenCell before = target.at(row, column), corner = target.at(row, screenColumns);
-    moveCursor(ops, t, row, column, target, out);
+    moveCursor(ops, t, row, column, target, out, true);
     setColours(ops, t, corner.attribute, isBlankGlyph(corner.code), out);
     out += glyph(corner);
     const ScreenCell shown = isBlankGlyph(corner.code) ? ScreenCell{32, t.attribute} : corner;
@@ -394,7 +401,7 @@ bool TerminalRenderer::draw(const Screen& target, Terminal& t, std::string& out,
             if (isBlankGlyph(target.at(row, column).code)) {
                 column = drawBlanks(ops_, wholeWidth_, t, target, row, column, out);
             } else {
-                moveCursor(ops_, t, row, column, target, out);
+                moveCursor(ops_, t, row, column, target, out, true);
                 column = drawGlyph(ops_, t, target, row, column, out);
             }
             if (column > screenColumns) break;
@@ -475,7 +482,7 @@ void eraseDisplay(const TerminalOps& ops, Terminal& t, int row, int bg, const Sc
     setColours(ops, t, TextAttribute::make(colours.foreground(), bg, colours.blink()), t.colours == Colours::known, out);
     if (whole) {
         out += ops.clearScreen();  // homes the cursor
-        t.cursorKnown = true, t.row = 1, t.column = 1;
+        t.cursorKnown = true, t.row = 1, t.column = 1, t.printOnly = false;
     } else {
         out += ops.eraseBelow();
     }
@@ -503,7 +510,7 @@ void scrollWindow(const TerminalOps& ops, int terminalRows, Terminal& t, int k, 
             t.cells[i] = ScreenCell{32, t.attribute}, t.known[i] = bg >= 0;
         }
     }
-    t.cursorKnown = false;
+    t.cursorKnown = false, t.printOnly = false;
 }
 
 }  // namespace
@@ -539,6 +546,7 @@ void TerminalRenderer::render(const Screen& target, std::string& out) {
     if (!initialised_) beginAfresh(body);
     // Where column 80 may be the terminal's last and it wraps at once.
     terminal_.wrapMayMove = ops_.lastColumnMayWrap() && !(columns_ > screenColumns);
+    terminal_.wrapsToNextRow = terminal_.wrapMayMove && ops_.profile().fromTerminfo && columns_ == screenColumns;
     // Hide the cursor before drawing when it ends hidden, so it never flickers
     // over the drawing.
     if (!target.cursorVisible) setCursorVisible(false, body);
@@ -571,7 +579,7 @@ void TerminalRenderer::beginAfresh(std::string& out) {
     resetColours(ops_, terminal_, out);
     out += wholeTerminal_ || ops_.clearScreen().empty() ? ops_.home() : ops_.clearScreen();
     terminal_.known.fill(false);
-    terminal_.cursorKnown = true, terminal_.row = 1, terminal_.column = 1;
+    terminal_.cursorKnown = true, terminal_.row = 1, terminal_.column = 1, terminal_.printOnly = false;
     visibilityKnown_ = false;
     initialised_ = true;
 }

@@ -64,9 +64,11 @@ public:
         bool cursorKnown = false;
         int row = 1, column = 1;
         // Where a write into column 80 leaves the cursor: on its row at a
-        // column not relied on, or anywhere (where the terminal may have
-        // wrapped to the next row).
-        bool wrapMayMove = false;
+        // column not relied on; anywhere (where the terminal may have
+        // wrapped to the next row); or, where it is known to wrap at once
+        // (`wrapsToNextRow`), at the start of the next row, a place only the
+        // next write may rely on (`printOnly`), not a move or an erase.
+        bool wrapMayMove = false, wrapsToNextRow = false, printOnly = false;
     };
 
 private:
