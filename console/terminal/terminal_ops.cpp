@@ -119,13 +119,14 @@ const std::string& TerminalOps::scrollUp(int n) const {
 
 std::string TerminalOps::setScrollRegion(int top, int bottom) const { return formed(profile_.csr, top - 1, bottom - 1); }
 
-std::string TerminalOps::join(const std::vector<const Part*>& parts) const {
+std::string TerminalOps::join(const Parts& parts) const {
     std::string out;
     if (!combinable_) {
-        for (const Part* p : parts) out += p->full;
+        for (int i = 0; i < parts.n; ++i) out += parts.part[static_cast<std::size_t>(i)]->full;
         return out;
     }
-    for (const Part* p : parts) {
+    for (int i = 0; i < parts.n; ++i) {
+        const Part* p = parts.part[static_cast<std::size_t>(i)];
         if (p->full.empty()) continue;
         out += out.empty() ? "\x1b[" : ";";
         out += p->params;
@@ -136,22 +137,22 @@ std::string TerminalOps::join(const std::vector<const Part*>& parts) const {
 
 std::string TerminalOps::colourChange(Known known, Colours from, Colours to) const {
     const bool boldTo = shownBold(to.foreground), blinkTo = to.blink && hasBlink();
-    std::vector<const Part*> fresh;
-    if (known != Known::own) fresh.push_back(&reset_);
-    fresh.push_back(&foreground_[to.foreground & 15]);
-    fresh.push_back(&background_[to.background & 7]);
-    if (boldTo) fresh.push_back(&bold_);
-    if (blinkTo) fresh.push_back(&blink_);
+    Parts fresh;
+    if (known != Known::own) fresh.add(&reset_);
+    fresh.add(&foreground_[to.foreground & 15]);
+    fresh.add(&background_[to.background & 7]);
+    if (boldTo) fresh.add(&bold_);
+    if (blinkTo) fresh.add(&blink_);
     if (known != Known::colours) return join(fresh);
 
     const bool boldFrom = shownBold(from.foreground), blinkFrom = from.blink && hasBlink();
     std::string freshSequence = join(fresh);
     if ((boldFrom && !boldTo) || (blinkFrom && !blinkTo)) return freshSequence;  // only a reset turns them off
-    std::vector<const Part*> changed;
-    if (!sameForeground(from.foreground, to.foreground)) changed.push_back(&foreground_[to.foreground & 15]);
-    if (!sameBackground(from.background, to.background)) changed.push_back(&background_[to.background & 7]);
-    if (boldTo && !boldFrom) changed.push_back(&bold_);
-    if (blinkTo && !blinkFrom) changed.push_back(&blink_);
+    Parts changed;
+    if (!sameForeground(from.foreground, to.foreground)) changed.add(&foreground_[to.foreground & 15]);
+    if (!sameBackground(from.background, to.background)) changed.add(&background_[to.background & 7]);
+    if (boldTo && !boldFrom) changed.add(&bold_);
+    if (blinkTo && !blinkFrom) changed.add(&blink_);
     std::string changes = join(changed);
     return changes.size() <= freshSequence.size() ? changes : freshSequence;
 }

@@ -113,7 +113,13 @@ private:
         std::string params;  // its SGR parameters, where parts combine
     };
     Part part(std::string full);
-    std::string join(const std::vector<const Part*>& parts) const;
+    // Up to the reset, a foreground, a background, bold and blink.
+    struct Parts {
+        std::array<const Part*, 5> part{};
+        int n = 0;
+        void add(const Part* p) { part[static_cast<std::size_t>(n++)] = p; }
+    };
+    std::string join(const Parts& parts) const;
     const std::string& cached(std::vector<std::string>& table, std::vector<bool>& done, std::size_t i,
                               const std::string& cap, int p1, int p2 = 0) const;
 
