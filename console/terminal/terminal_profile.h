@@ -35,6 +35,12 @@
 //   an entry), the cursor counts as unknown after it, and the bottom-right
 //   cell is written at column 79 and pushed into place by inserting a blank
 //   (ich), so the screen never scrolls.
+// - Adjustments, each keyed on a reliable marker and kept with its reason in
+//   terminal_profile.cpp's table (and listed in `adjustments`): SGR 90-97 for
+//   `screen` and `linux`, whose entries say 8 colours; DECTCEM alone on
+//   `linux`; no bce inside GNU screen (STY) or tmux (TMUX) under a TERM
+//   naming another terminal; no 24-bit colour in macOS Terminal
+//   (TERM_PROGRAM=Apple_Terminal).
 // - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
 //   or empty) cannot show the screen: `cursorAddressing` is false and the
 //   back end refuses to start.
