@@ -10,7 +10,9 @@
 // colour where bright ones are missing).
 // It keeps to what terminals agree on: nothing outside the 80x25 area is
 // changed, no move relies on where the cursor stands after a write into
-// column 80, no repeat (REP) is ever sent. Its output is for a terminal
+// column 80 (only the next write does, and only where the entry says the
+// terminal wraps at once), the bottom-right cell never scrolls a terminal
+// that wraps at once, no repeat (REP) is ever sent. Its output is for a terminal
 // whose output processing is off, where a line feed only moves down.
 #pragma once
 

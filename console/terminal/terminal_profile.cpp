@@ -120,8 +120,9 @@ const Adjustment adjustments[] = {
      "a TERM naming another terminal there describes the outer one: no bce"},
     {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.termProgram == "Apple_Terminal" && p.trueColour; },
      [](TerminalProfile& p) { p.trueColour = false; },
-     "TERM_PROGRAM=Apple_Terminal: macOS Terminal has no 24-bit colour, so a COLORTERM it passes on came from "
-     "elsewhere: its 16 colours are used"},
+     "TERM_PROGRAM=Apple_Terminal: macOS Terminal (before macOS 26) maps 24-bit colours onto its 256-colour "
+     "palette instead of showing them, and sets no COLORTERM itself, so one it passes on came from elsewhere (a "
+     "shell profile, a remote session): its 16 colours are used"},
 };
 
 }  // namespace
