@@ -148,6 +148,29 @@ std::string rewrite(const Terminal& t, int row, int from, int column, const Scre
     return s;
 }
 
+// From a row's column 80, just written (where terminals differ), to another
+// row: the absolute move `best`, an absolute row and a move along it, or a
+// carriage return first and then moves relative to column 1 (or cells
+// written again from there).
+std::string afterLastColumn(const TerminalOps& ops, const Terminal& t, int fromRow, int row, int column, const Screen& target,
+                            std::string best) {
+    auto consider = [&](std::string s) {
+        if (!s.empty() && s.size() < best.size()) best = std::move(s);
+    };
+    if (const std::string h = horizontalMove(ops, 0, column); !ops.toRow(row).empty() && !h.empty()) consider(ops.toRow(row) + h);
+    const std::string vertical = verticalMove(ops, fromRow, row);
+    if (ops.carriageReturn().empty() || vertical.empty()) return best;
+    const std::string prefix = ops.carriageReturn() + vertical;
+    if (column == 1) {
+        consider(prefix);
+    } else if (prefix.size() < best.size()) {
+        if (const std::string h = horizontalMove(ops, 1, column); !h.empty()) consider(prefix + h);
+        if (const std::string cells = rewrite(t, row, 1, column, target, best.size() - prefix.size()); !cells.empty())
+            consider(prefix + cells);
+    }
+    return best;
+}
+
 // The cheapest way to put the cursor at row/column from fromRow/fromColumn:
 // an absolute move, moves along each axis, or, on the row, writing again the
 // unchanged cells in between (from the cursor, or from column 1 after a
@@ -156,6 +179,7 @@ std::string cursorMove(const TerminalOps& ops, const Terminal& t, int fromRow, i
                        const Screen& target) {
     if (fromRow == row && fromColumn == column) return "";
     std::string best = ops.moveTo(row, column);
+    if (fromColumn == 0 && fromRow != row) return afterLastColumn(ops, t, fromRow, row, column, target, best);
     std::string vertical;
     if (fromRow != row) {
         vertical = verticalMove(ops, fromRow, row);

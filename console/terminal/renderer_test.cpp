@@ -67,6 +67,9 @@ public:
     // A terminal with automatic margins that wrap at once (am without
     // xenl).
     void wrapAtOnce() { lateWrap_ = false; }
+    // A terminal without background-colour erase: erased and scrolled-in
+    // cells take its own colours.
+    void eraseInOwnColours() { bce_ = false; }
 
 private:
     struct Cell {
@@ -79,7 +82,7 @@ private:
     Cell& at(int r, int c) { return cells_[(r - 1) * columns_ + c - 1]; }
     const Cell& at(int r, int c) const { return cells_[(r - 1) * columns_ + c - 1]; }
     void fault(const std::string& what) { faults.push_back(what); }
-    Cell blank() const { return Cell{U' ', -1, bg_, false}; }
+    Cell blank() const { return Cell{U' ', -1, bce_ ? bg_ : -1, false}; }
 
     void print(char32_t c) {
         if (wrapPending_) {
@@ -230,7 +233,7 @@ private:
     std::vector<Cell> cells_;
     int bottom_;  // the scroll region: top_..bottom_
     int row_ = 1, column_ = 1, top_ = 1;
-    bool wrapPending_ = false, visible_ = true, lateWrap_ = true;
+    bool wrapPending_ = false, visible_ = true, lateWrap_ = true, bce_ = true;
     int fg_ = -1, bg_ = -1;
     bool blink_ = false;
 };
@@ -412,24 +415,30 @@ TEST(Renderer, RunsAreWrittenOutOrErased) {
 
 // The console scrolls rows 1..24 on a new line at the bottom: the renderer
 // scrolls them too instead of drawing them again, and leaves row 25.
+// Without the scroll capability (the Linux console has no SU) the region
+// is scrolled by line feeds at its bottom.
 TEST(Renderer, ScrolledWindowIsScrolled) {
-    for (const bool wholeTerminal : {false, true}) {
-        TerminalRenderer r(xterm());
-        const int rows = wholeTerminal ? 25 : 30;
-        r.setTerminalSize(wholeTerminal ? 80 : 100, rows);
-        TestTerminal term(wholeTerminal ? 80 : 100, rows, wholeTerminal);
-        Screen s = blankScreen(1);
-        for (int row = 1; row <= 25; ++row) put(s, row, 3, "line " + std::to_string(row) + " of the page", TextAttribute::make(14, 1));
-        const std::size_t first = show(r, term, s).size();
-        Screen up = s;
-        for (int i = 0; i < 22 * screenColumns; ++i) up.cells[i] = s.cells[i + 2 * screenColumns];
-        for (int i = 22 * screenColumns; i < 24 * screenColumns; ++i) up.cells[i] = ScreenCell{32, TextAttribute::make(7, 1)};
-        put(up, 23, 3, "a new line", TextAttribute::make(10, 1));
-        const std::string out = show(r, term, up);
-        const std::string scroll = "\x1b[1;24r\x1b[2S\x1b[1;" + std::to_string(rows) + "r";
-        EXPECT_NE(out.find(scroll), std::string::npos) << wholeTerminal;
-        EXPECT_LT(out.size(), first / 5) << wholeTerminal;
-    }
+    TerminalProfile withoutScrollUp = xterm();
+    withoutScrollUp.indn.clear();
+    for (const bool scrollUp : {true, false})
+        for (const bool wholeTerminal : {false, true}) {
+            TerminalRenderer r(scrollUp ? xterm() : withoutScrollUp);
+            const int rows = wholeTerminal ? 25 : 30;
+            r.setTerminalSize(wholeTerminal ? 80 : 100, rows);
+            TestTerminal term(wholeTerminal ? 80 : 100, rows, wholeTerminal);
+            Screen s = blankScreen(1);
+            for (int row = 1; row <= 25; ++row) put(s, row, 3, "line " + std::to_string(row) + " of the page", TextAttribute::make(14, 1));
+            const std::size_t first = show(r, term, s).size();
+            Screen up = s;
+            for (int i = 0; i < 22 * screenColumns; ++i) up.cells[i] = s.cells[i + 2 * screenColumns];
+            for (int i = 22 * screenColumns; i < 24 * screenColumns; ++i) up.cells[i] = ScreenCell{32, TextAttribute::make(7, 1)};
+            put(up, 23, 3, "a new line", TextAttribute::make(10, 1));
+            const std::string out = show(r, term, up);
+            const std::string scroll =
+                "\x1b[1;24r" + std::string(scrollUp ? "\x1b[2S" : "\x1b[24;1H\n\n") + "\x1b[1;" + std::to_string(rows) + "r";
+            EXPECT_NE(out.find(scroll), std::string::npos) << wholeTerminal << scrollUp;
+            EXPECT_LT(out.size(), first / 5) << wholeTerminal << scrollUp;
+        }
 }
 
 // On a terminal of exactly 80x25 the renderer may erase lines and the
@@ -472,7 +481,8 @@ TEST(Renderer, LargeUpdatesAreSynchronisedSmallOnesNot) {
 // Random screens and edits of the kinds the programs make: frames, text,
 // coloured bars, runs, scrolls, clears, a cursor shown or hidden. After each
 // render the terminal shows the screen, on an 80x25 terminal and on a larger
-// one, and nothing the renderer must not send was sent.
+// one, with and without background-colour erase, and nothing the renderer
+// must not send was sent.
 TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
     std::mt19937 random(2024);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -483,11 +493,15 @@ TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
         bool sizeKnown;
     } setups[] = {{80, 25, false}, {100, 30, false}, {80, 25, true}, {81, 26, true}};
     for (const Setup& setup : setups) {
-        for (const char* colorTerm : {"", "truecolor"}) {
-            TerminalRenderer r(profileOf("xterm-256color", colorTerm));
+        for (const char* colorTerm : {"", "truecolor", "no bce"}) {
+            const bool bce = std::string(colorTerm) != "no bce";
+            TerminalProfile profile = profileOf("xterm-256color", bce ? colorTerm : "");
+            profile.bce = bce;
+            TerminalRenderer r(profile);
             if (setup.sizeKnown) r.setTerminalSize(setup.columns, setup.rows);
             const bool erases = setup.sizeKnown && setup.columns == 80 && setup.rows == 25;
             TestTerminal term(setup.columns, setup.rows, erases);
+            if (!bce) term.eraseInOwnColours();
             Screen s = blankScreen(pick(8));
             for (int step = 0; step < 150; ++step) {
                 switch (pick(7)) {
