@@ -9,13 +9,16 @@
 #include <cwchar>
 #include <string>
 
+#include "console/terminal/palette.h"
 #include "output_bytes.h"
 
 namespace {
 
-constexpr int ansiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-short pairOf(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
+// With fewer than 16 colours a bright foreground is its normal colour in
+// bold, so the pairs (64 on such entries) need only the 8.
+bool bright = true;
+short pairOf(int fg, int bg) { return static_cast<short>(1 + (bright ? fg : fg & 7) * 8 + bg); }
 
 }  // namespace
 
@@ -34,11 +37,11 @@ int main(int argc, char** argv) {
     typeahead(-1);
     idlok(stdscr, std::string(argv[2]) == "scroll" ? TRUE : FALSE);  // scrolling where curses judges it cheaper
     start_color();
-    const bool bright = COLORS >= 16;
+    bright = COLORS >= 16;
     for (int fg = 0; fg < 16; ++fg)
         for (int bg = 0; bg < 8; ++bg)
-            init_pair(pairOf(fg, bg), static_cast<short>(ansiOf[fg & 7] + (fg >= 8 && bright ? 8 : 0)),
-                      static_cast<short>(ansiOf[bg]));
+            init_pair(pairOf(fg, bg), static_cast<short>(console::ansiColour(fg & 7) + (fg >= 8 && bright ? 8 : 0)),
+                      static_cast<short>(console::ansiColour(bg)));
 
     for (const bytes::Frame& frame : frames) {
         for (int r = 1; r <= bytes::rows; ++r)

@@ -45,14 +45,27 @@ int wakeRead = -1, wakeWrite = -1;
 // taller, else the last row, so the screen never scrolls away.
 volatile sig_atomic_t shellRow = 25;
 
-// Brings the terminal back as the shell expects it: colours reset, cursor
-// shown at the start of the shell's row, modes restored.
+// What brings the terminal back as the shell expects it (synchronized output
+// ended, colours reset, cursor shown at the start of the shell's row), for
+// each shell row (25, 26), formed at start-up so the signal handlers only
+// write it.
+char restoreSequence[2][128];
+std::size_t restoreLength[2] = {0, 0};
+
+void prepareRestore(const TerminalOps& ops) {
+    for (int k = 0; k < 2; ++k) {
+        const std::string s = ops.endSync() + ops.resetColours() + ops.showCursor() + ops.moveTo(screenRows + k, 1);
+        restoreLength[k] = std::min(s.size(), sizeof restoreSequence[k]);
+        std::memcpy(restoreSequence[k], s.data(), restoreLength[k]);
+    }
+}
+
+// Brings the terminal back as the shell expects it, modes restored.
 void restoreTerminal() {
     if (!rawActive) return;
     rawActive = 0;
-    char sequence[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[25;1H";
-    if (shellRow == 26) sequence[sizeof sequence - 5] = '6';
-    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, sequence, sizeof sequence - 1);
+    const int k = shellRow == 26 ? 1 : 0;
+    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, restoreSequence[k], restoreLength[k]);
     tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
 }
 
@@ -147,9 +160,20 @@ void onContinue(int) {
     errno = saved;
 }
 
-bool wantsTrueColour() {
-    const char* value = std::getenv("COLORTERM");
-    return value != nullptr && (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0);
+// The profile of the terminal $TERM names. Without a terminal, or on one
+// that cannot address the cursor, the program cannot show its screen: one
+// line on standard error and status 1.
+TerminalProfile checkedProfile() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
+        std::exit(1);
+    }
+    TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
+    if (!profile.cursorAddressing) {
+        std::fputs("This program needs a terminal that can place the cursor: set TERM to the terminal's type.\n", stderr);
+        std::exit(1);
+    }
+    return profile;
 }
 
 Nanos monotonicNanos() {
@@ -176,13 +200,6 @@ bool insideMultiplexer() {
     return false;
 }
 
-// xterm's window-manipulation request to make the text area rows x columns
-// (CSI 8 ; rows ; columns t). Terminals that do not resize on request ignore
-// it.
-std::string growWindowRequest(int rows, int columns) {
-    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
-}
-
 void drainWakePipe() {
     char buffer[64];
     while (::read(wakeRead, buffer, sizeof buffer) > 0) {
@@ -191,12 +208,8 @@ void drainWakePipe() {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform()
-    : renderer_(wantsTrueColour() ? ColourMode::trueColour : ColourMode::standard16), sound_(monotonicNanos) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
-        std::exit(1);
-    }
+TerminalPlatform::TerminalPlatform() : renderer_(checkedProfile()), sound_(monotonicNanos) {
+    prepareRestore(renderer_.ops());
     tcgetattr(STDIN_FILENO, &originalModes);
     int fds[2];
     if (pipe(fds) == 0) {
@@ -283,7 +296,7 @@ bool TerminalPlatform::handleSignals() {
     if (!growAsked_) {
         growAsked_ = true;
         if (known && (columns_ < screenColumns || rows_ < screenRows) && !insideMultiplexer())
-            write(growWindowRequest(std::max(rows_, screenRows), std::max(columns_, screenColumns)));
+            write(renderer_.ops().resizeWindow(std::max(rows_, screenRows), std::max(columns_, screenColumns)));
     }
     if (!havePresented_) return false;
     redraw();
@@ -298,7 +311,8 @@ void TerminalPlatform::redraw() {
             std::string notice = "Please enlarge this terminal to at least 80 x 25 (it is " + std::to_string(columns_) +
                                  " x " + std::to_string(rows_) + ").";
             if (columns_ > 0 && notice.size() > static_cast<std::size_t>(columns_)) notice.resize(static_cast<std::size_t>(columns_));
-            out_ = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + notice;
+            const TerminalOps& ops = renderer_.ops();
+            out_ = ops.resetColours() + ops.hideCursor() + ops.clearScreen() + notice;
             tooSmall_ = true;
             renderer_.invalidate();
         }

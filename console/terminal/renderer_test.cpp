@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/terminal/cp437.h"
+#include "console/terminal/terminal_profile.h"
 
 namespace console {
 namespace {
@@ -16,10 +17,9 @@ namespace {
 // with xterm's rules (pending wrap after the last column, erases in the
 // current background, scroll regions), and records as faults what the
 // renderer must never send: relative moves after a write into the last
-// column, a repeat after a character outside ASCII (tmux repeats nothing
-// then), a repeat that ends in column 79 (libvterm misplaces the cursor) or
-// runs past the line, bold, erases to the end of a line or the display where
-// they are not allowed, and any change outside the top-left 80x25 cells.
+// column, any repeat (REP), bold, erases to the end of a line or the display
+// where they are not allowed, and any change outside the top-left 80x25
+// cells.
 class TestTerminal {
 public:
     TestTerminal(int columns, int rows, bool erasesAllowed)
@@ -64,6 +64,12 @@ public:
     }
 
     std::vector<std::string> faults;
+    // A terminal with automatic margins that wrap at once (am without
+    // xenl).
+    void wrapAtOnce() { lateWrap_ = false; }
+    // A terminal without background-colour erase: erased and scrolled-in
+    // cells take its own colours.
+    void eraseInOwnColours() { bce_ = false; }
 
 private:
     struct Cell {
@@ -76,7 +82,7 @@ private:
     Cell& at(int r, int c) { return cells_[(r - 1) * columns_ + c - 1]; }
     const Cell& at(int r, int c) const { return cells_[(r - 1) * columns_ + c - 1]; }
     void fault(const std::string& what) { faults.push_back(what); }
-    Cell blank() const { return Cell{U' ', -1, bg_, false}; }
+    Cell blank() const { return Cell{U' ', -1, bce_ ? bg_ : -1, false}; }
 
     void print(char32_t c) {
         if (wrapPending_) {
@@ -84,9 +90,9 @@ private:
             lineFeed();
         }
         at(row_, column_) = Cell{c, fg_, bg_, blink_};
-        last_ = c;
-        if (column_ == columns_) wrapPending_ = true;
-        else ++column_;
+        if (column_ < columns_) ++column_;
+        else if (lateWrap_) wrapPending_ = true;
+        else column_ = 1, lineFeed();  // wraps at once, scrolling at the bottom
     }
 
     void lineFeed() {
@@ -119,6 +125,7 @@ private:
             else --row_;
             return i + 1;
         }
+        if (i + 1 < s.size() && s[i] == '(' && s[i + 1] == 'B') return i + 2;  // G0 as ASCII, in xterm's sgr0
         if (i >= s.size() || s[i] != '[') {
             fault("unknown escape");
             return i;
@@ -148,7 +155,7 @@ private:
         if (priv) {
             for (int mode : p) {
                 if (mode == 25) visible_ = final == 'h';
-                else if (mode != 2026) fault("private mode " + std::to_string(mode));
+                else if (mode != 2026 && mode != 12) fault("private mode " + std::to_string(mode));  // 12: cursor blink
             }
             return;
         }
@@ -164,11 +171,10 @@ private:
             case 'X':
                 for (int c = column_; c < column_ + n && c <= columns_; ++c) at(row_, c) = blank();
                 break;
-            case 'b':
-                if (last_ >= 0x80) fault("repeat of a character outside ASCII");
-                if (column_ - 1 + n == screenColumns - 1) fault("repeat ending in column 79");
-                if (wrapPending_ || column_ - 1 + n > screenColumns) fault("repeat past the line");
-                for (int k = 0; k < n; ++k) print(last_);
+            case 'b': fault("repeat"); break;
+            case '@':
+                for (int c = columns_; c > column_; --c) at(row_, c) = at(row_, c - n >= column_ ? c - n : column_);
+                for (int c = column_; c < column_ + n && c <= columns_; ++c) at(row_, c) = blank();
                 break;
             case 'K':
                 if (!erasesAllowed_ || arg(0, 0) != 0) fault("erase in line");
@@ -222,13 +228,22 @@ private:
     std::vector<Cell> cells_;
     int bottom_;  // the scroll region: top_..bottom_
     int row_ = 1, column_ = 1, top_ = 1;
-    bool wrapPending_ = false, visible_ = true;
+    bool wrapPending_ = false, visible_ = true, lateWrap_ = true, bce_ = true;
     int fg_ = -1, bg_ = -1;
     bool blink_ = false;
-    char32_t last_ = U' ';
 };
 
 constexpr int windowCells = windowRows * screenColumns;
+
+TerminalProfile profileOf(const char* term, const char* colorTerm = "") {
+    ProfileEnvironment e;
+    e.term = term, e.colorTerm = colorTerm;
+    return makeProfile(e);
+}
+const TerminalProfile& xterm() {
+    static const TerminalProfile p = profileOf("xterm-256color");
+    return p;
+}
 
 Screen blankScreen(int background = 0) {
     Screen s;
@@ -252,7 +267,7 @@ std::string show(TerminalRenderer& r, TestTerminal& terminal, const Screen& targ
 }
 
 TEST(Renderer, FirstRenderClearsAndDrawsAndHidesTheCursor) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     s.at(1, 1) = ScreenCell{0xC9, TextAttribute::make(14, 3)};
     std::string out;
@@ -266,7 +281,7 @@ TEST(Renderer, FirstRenderClearsAndDrawsAndHidesTheCursor) {
 }
 
 TEST(Renderer, UnchangedScreenSendsNothingAndOneCellSendsLittle) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     std::string out;
     r.render(s, out);
@@ -283,7 +298,7 @@ TEST(Renderer, UnchangedScreenSendsNothingAndOneCellSendsLittle) {
 }
 
 TEST(Renderer, TypingAtAVisibleCursorCostsTheCharacter) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     TestTerminal term(80, 25, false);
     const TextAttribute prompt = TextAttribute::make(4, 0, true);
     Screen s = blankScreen(3);
@@ -299,7 +314,7 @@ TEST(Renderer, TypingAtAVisibleCursorCostsTheCharacter) {
 }
 
 TEST(Renderer, BlanksDifferOnlyByBackground) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     std::string out;
     r.render(s, out);
@@ -310,7 +325,7 @@ TEST(Renderer, BlanksDifferOnlyByBackground) {
 }
 
 TEST(Renderer, BlinkIsSgr5AndTrueColourUsesThePalette) {
-    TerminalRenderer r(ColourMode::trueColour);
+    TerminalRenderer r(profileOf("xterm-256color", "truecolor"));
     TestTerminal term(80, 25, false);
     Screen s = blankScreen();
     s.at(2, 2) = ScreenCell{'X', TextAttribute::make(6, 0, true)};
@@ -327,11 +342,11 @@ TEST(Renderer, ColourChangesCarryOnlyWhatChanges) {
         {TextAttribute::make(7, 0), TextAttribute::make(7, 1), "\x1b[44m"},
         {TextAttribute::make(7, 0), TextAttribute::make(14, 0), "\x1b[93m"},
         {TextAttribute::make(7, 0), TextAttribute::make(4, 0, true), "\x1b[31;5m"},
-        {TextAttribute::make(4, 0, true), TextAttribute::make(4, 0), "\x1b[25m"},
+        {TextAttribute::make(4, 0, true), TextAttribute::make(4, 0), "\x1b[0;31;40m"},  // blink ends by a reset
         {TextAttribute::make(12, 1, true), TextAttribute::make(2, 4), "\x1b[0;32;41m"},  // reset is shorter
     };
     for (const Case& c : cases) {
-        TerminalRenderer r;
+        TerminalRenderer r(xterm());
         Screen s = blankScreen();
         s.at(5, 10) = ScreenCell{'a', c.from};
         std::string out;
@@ -344,7 +359,7 @@ TEST(Renderer, ColourChangesCarryOnlyWhatChanges) {
 }
 
 TEST(Renderer, VisibleCursorIsPlacedLast) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     std::string out;
     r.render(s, out);
@@ -352,11 +367,11 @@ TEST(Renderer, VisibleCursorIsPlacedLast) {
     s.cursorVisible = true;
     s.cursorRow = 14, s.cursorColumn = 50;
     r.render(s, out);
-    EXPECT_EQ(out, "\x1b[14;50H\x1b[?25h");
+    EXPECT_EQ(out, "\x1b[14;50H\x1b[?12l\x1b[?25h");  // xterm-256color's cnorm
 }
 
 TEST(Renderer, GlyphTableCoversEveryCode) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     for (int code = 0; code < 256; ++code) s.cells[code] = ScreenCell{static_cast<std::uint8_t>(code), TextAttribute{7}};
     std::string out;
@@ -367,64 +382,64 @@ TEST(Renderer, GlyphTableCoversEveryCode) {
     EXPECT_EQ(out.find('\0'), std::string::npos);
 }
 
-// Runs of one glyph: repeated where that is shorter, but only ASCII ones, and
-// never ending in column 79; long blank runs erased.
-TEST(Renderer, RunsAreRepeatedOrErasedWhereShorter) {
+// Runs of one glyph are written out (no REP on any terminal); long blank
+// runs in a new background erased by characters.
+TEST(Renderer, RunsAreWrittenOutOrErased) {
     struct Case {
         int column, length;
         std::uint8_t code;
         int background;
-        const char* expect;  // expected in the output
-        const char* never;   // never in it
+        std::string expect;  // expected in the output
     } cases[] = {
-        {10, 20, '-', 0, "-\x1b[19b", nullptr},
-        {60, 20, '-', 0, "-\x1b[18b-", "\x1b[19b"},  // ends in column 79: cut short by one
-        {61, 20, '-', 0, "-\x1b[19b", nullptr},      // ends in column 80
-        {10, 20, 0xCD, 0, nullptr, "b"},              // ═ is not ASCII: written out
-        {10, 30, 32, 4, "\x1b[30X", nullptr},         // blanks in a new background: erased
-        {10, 4, '=', 0, "====", "b"},                 // too short to repeat
+        {10, 20, '-', 0, std::string(20, '-')},
+        {61, 20, '-', 0, std::string(20, '-')},  // to column 80
+        {10, 20, 0xCD, 0, "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"},  // ═
+        {10, 30, 32, 4, "\x1b[30X"},  // blanks in a new background
     };
     for (const Case& c : cases) {
-        TerminalRenderer r;
+        TerminalRenderer r(xterm());
         TestTerminal term(80, 25, false);
         Screen s = blankScreen();
         show(r, term, s);
         for (int k = 0; k < c.length; ++k) s.at(7, c.column + k) = ScreenCell{c.code, TextAttribute::make(7, c.background)};
         s.at(7, 5) = ScreenCell{'x', TextAttribute::make(7, 0)};  // something after the move
         const std::string out = show(r, term, s);
-        if (c.expect) {
-            EXPECT_NE(out.find(c.expect), std::string::npos) << c.column << " " << c.length;
-        }
-        if (c.never) {
-            EXPECT_EQ(out.find(c.never), std::string::npos) << c.column << " " << c.length;
-        }
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.column << " " << c.length;
     }
 }
 
 // The console scrolls rows 1..24 on a new line at the bottom: the renderer
 // scrolls them too instead of drawing them again, and leaves row 25.
+// Without the scroll capability (the Linux console has no SU) the region
+// is scrolled by line feeds at its bottom.
 TEST(Renderer, ScrolledWindowIsScrolled) {
-    for (const bool wholeTerminal : {false, true}) {
-        TerminalRenderer r;
-        if (wholeTerminal) r.setTerminalSize(80, 25);
-        TestTerminal term(wholeTerminal ? 80 : 100, wholeTerminal ? 25 : 30, wholeTerminal);
-        Screen s = blankScreen(1);
-        for (int row = 1; row <= 25; ++row) put(s, row, 3, "line " + std::to_string(row) + " of the page", TextAttribute::make(14, 1));
-        const std::size_t first = show(r, term, s).size();
-        Screen up = s;
-        for (int i = 0; i < 22 * screenColumns; ++i) up.cells[i] = s.cells[i + 2 * screenColumns];
-        for (int i = 22 * screenColumns; i < 24 * screenColumns; ++i) up.cells[i] = ScreenCell{32, TextAttribute::make(7, 1)};
-        put(up, 23, 3, "a new line", TextAttribute::make(10, 1));
-        const std::string out = show(r, term, up);
-        EXPECT_NE(out.find("\x1b[1;24r\x1b[2S\x1b[r"), std::string::npos) << wholeTerminal;
-        EXPECT_LT(out.size(), first / 5) << wholeTerminal;
-    }
+    TerminalProfile withoutScrollUp = xterm();
+    withoutScrollUp.indn.clear();
+    for (const bool scrollUp : {true, false})
+        for (const bool wholeTerminal : {false, true}) {
+            TerminalRenderer r(scrollUp ? xterm() : withoutScrollUp);
+            const int rows = wholeTerminal ? 25 : 30;
+            r.setTerminalSize(wholeTerminal ? 80 : 100, rows);
+            TestTerminal term(wholeTerminal ? 80 : 100, rows, wholeTerminal);
+            Screen s = blankScreen(1);
+            for (int row = 1; row <= 25; ++row) put(s, row, 3, "line " + std::to_string(row) + " of the page", TextAttribute::make(14, 1));
+            const std::size_t first = show(r, term, s).size();
+            Screen up = s;
+            for (int i = 0; i < 22 * screenColumns; ++i) up.cells[i] = s.cells[i + 2 * screenColumns];
+            for (int i = 22 * screenColumns; i < 24 * screenColumns; ++i) up.cells[i] = ScreenCell{32, TextAttribute::make(7, 1)};
+            put(up, 23, 3, "a new line", TextAttribute::make(10, 1));
+            const std::string out = show(r, term, up);
+            const std::string scroll =
+                "\x1b[1;24r" + std::string(scrollUp ? "\x1b[2S" : "\x1b[24;1H\n\n") + "\x1b[1;" + std::to_string(rows) + "r";
+            EXPECT_NE(out.find(scroll), std::string::npos) << wholeTerminal << scrollUp;
+            EXPECT_LT(out.size(), first / 5) << wholeTerminal << scrollUp;
+        }
 }
 
 // On a terminal of exactly 80x25 the renderer may erase lines and the
 // display; a screen turning blank costs a few bytes.
 TEST(Renderer, WholeTerminalIsClearedByErasingTheDisplay) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     r.setTerminalSize(80, 25);
     TestTerminal term(80, 25, true);
     Screen s = blankScreen(1);
@@ -433,8 +448,19 @@ TEST(Renderer, WholeTerminalIsClearedByErasingTheDisplay) {
     EXPECT_LE(show(r, term, blankScreen(0)).size(), 12u);
 }
 
+// Synchronized output only where the entry declares it (xterm-256color's
+// does not).
 TEST(Renderer, LargeUpdatesAreSynchronisedSmallOnesNot) {
-    TerminalRenderer r;
+    {
+        TerminalRenderer r(xterm());
+        TestTerminal term(80, 25, false);
+        Screen s = blankScreen();
+        for (int row = 1; row <= 25; ++row) put(s, row, 1, std::string(80, 'x'), TextAttribute{7});
+        EXPECT_EQ(show(r, term, s).find("2026"), std::string::npos);
+    }
+    TerminalProfile synchronising = xterm();
+    synchronising.sync = "\x1b[?2026%?%p1%{1}%-%tl%eh%;";
+    TerminalRenderer r(synchronising);
     TestTerminal term(80, 25, false);
     Screen s = blankScreen();
     for (int row = 1; row <= 25; ++row)
@@ -450,7 +476,8 @@ TEST(Renderer, LargeUpdatesAreSynchronisedSmallOnesNot) {
 // Random screens and edits of the kinds the programs make: frames, text,
 // coloured bars, runs, scrolls, clears, a cursor shown or hidden. After each
 // render the terminal shows the screen, on an 80x25 terminal and on a larger
-// one, and nothing the renderer must not send was sent.
+// one, with and without background-colour erase, and nothing the renderer
+// must not send was sent.
 TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
     std::mt19937 random(2024);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -461,11 +488,15 @@ TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
         bool sizeKnown;
     } setups[] = {{80, 25, false}, {100, 30, false}, {80, 25, true}, {81, 26, true}};
     for (const Setup& setup : setups) {
-        for (const ColourMode mode : {ColourMode::standard16, ColourMode::trueColour}) {
-            TerminalRenderer r(mode);
+        for (const char* colorTerm : {"", "truecolor", "no bce"}) {
+            const bool bce = std::string(colorTerm) != "no bce";
+            TerminalProfile profile = profileOf("xterm-256color", bce ? colorTerm : "");
+            profile.bce = bce;
+            TerminalRenderer r(profile);
             if (setup.sizeKnown) r.setTerminalSize(setup.columns, setup.rows);
             const bool erases = setup.sizeKnown && setup.columns == 80 && setup.rows == 25;
             TestTerminal term(setup.columns, setup.rows, erases);
+            if (!bce) term.eraseInOwnColours();
             Screen s = blankScreen(pick(8));
             for (int step = 0; step < 150; ++step) {
                 switch (pick(7)) {
@@ -501,6 +532,36 @@ TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
                 ASSERT_TRUE(term.faults.empty()) << term.faults.front() << ", " << setup.columns << "x" << setup.rows
                                                  << " step " << step;
             }
+        }
+    }
+}
+
+// Where a write into the last column wraps at once (am without xenl), the
+// renderer never relies on the cursor after one, and the bottom-right cell
+// goes in by an insert so the screen never scrolls.
+TEST(Renderer, ImmediateWrapNeverScrollsOrMisplaces) {
+    TerminalProfile profile = xterm();
+    profile.xenl = false;
+    for (const bool sizeKnown : {true, false}) {
+        TerminalRenderer r(profile);
+        if (sizeKnown) r.setTerminalSize(80, 25);
+        TestTerminal term(80, 25, sizeKnown);
+        term.wrapAtOnce();
+        std::mt19937 random(11);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        Screen s = blankScreen(1);
+        for (int step = 0; step < 60; ++step) {
+            // Rows ending in column 80, the bottom-right cell among them.
+            const int row = step % 3 == 0 ? 25 : 1 + pick(25), from = 60 + pick(21);
+            const TextAttribute a = TextAttribute::make(pick(16), pick(8));
+            for (int c = from; c <= 80; ++c) s.at(row, c) = ScreenCell{static_cast<std::uint8_t>(pick(3) ? 'a' + pick(26) : 32), a};
+            s.at(1 + pick(25), 1 + pick(80)) = ScreenCell{'#', a};
+            s.cursorVisible = pick(2) == 0, s.cursorRow = 1 + pick(25), s.cursorColumn = 1 + pick(80);
+            std::string out;
+            r.render(s, out);
+            term.feed(out);
+            ASSERT_EQ(term.differenceFrom(s), "") << "step " << step << (sizeKnown ? "" : ", size unknown");
+            ASSERT_TRUE(term.faults.empty()) << term.faults.front();
         }
     }
 }

@@ -37,7 +37,6 @@ int pcColour(const VTermColor& c, bool foreground) {
     return -2;
 }
 
-
 int onTermProp(VTermProp prop, VTermValue* value, void* user) {
     if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean != 0;
     return 1;
