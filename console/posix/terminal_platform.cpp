@@ -44,14 +44,27 @@ int wakeRead = -1, wakeWrite = -1;
 // taller, else the last row, so the screen never scrolls away.
 volatile sig_atomic_t shellRow = 25;
 
-// Brings the terminal back as the shell expects it: colours reset, cursor
-// shown at the start of the shell's row, modes restored.
+// What brings the terminal back as the shell expects it (synchronized output
+// ended, colours reset, cursor shown at the start of the shell's row), for
+// each shell row (25, 26), formed at start-up so the signal handlers only
+// write it.
+char restoreSequence[2][128];
+std::size_t restoreLength[2] = {0, 0};
+
+void prepareRestore(const TerminalOps& ops) {
+    for (int k = 0; k < 2; ++k) {
+        const std::string s = ops.endSync() + ops.resetColours() + ops.showCursor() + ops.moveTo(screenRows + k, 1);
+        restoreLength[k] = std::min(s.size(), sizeof restoreSequence[k]);
+        std::memcpy(restoreSequence[k], s.data(), restoreLength[k]);
+    }
+}
+
+// Brings the terminal back as the shell expects it, modes restored.
 void restoreTerminal() {
     if (!rawActive) return;
     rawActive = 0;
-    char sequence[] = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[25;1H";
-    if (shellRow == 26) sequence[sizeof sequence - 5] = '6';
-    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, sequence, sizeof sequence - 1);
+    const int k = shellRow == 26 ? 1 : 0;
+    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, restoreSequence[k], restoreLength[k]);
     tcsetattr(STDIN_FILENO, TCSANOW, &originalModes);
 }
 
@@ -120,9 +133,15 @@ void install(int signal, void (*handler)(int), int flags = SA_RESTART) {
     sigaction(signal, &action, nullptr);
 }
 
-bool wantsTrueColour() {
-    const char* value = std::getenv("COLORTERM");
-    return value != nullptr && (std::strcmp(value, "truecolor") == 0 || std::strcmp(value, "24bit") == 0);
+// The profile of the terminal $TERM names; one that cannot address the
+// cursor cannot show the screen, and the program ends as on no terminal.
+TerminalProfile profileOrExit() {
+    TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
+    if (!profile.cursorAddressing) {
+        std::fputs("This program needs a terminal that can place the cursor: set TERM to the terminal's type.\n", stderr);
+        std::exit(1);
+    }
+    return profile;
 }
 
 Nanos monotonicNanos() {
@@ -147,11 +166,24 @@ void drainWakePipe() {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform() : renderer_(wantsTrueColour() ? ColourMode::trueColour : ColourMode::standard16) {
+namespace {
+
+void exitUnlessTerminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
         std::exit(1);
     }
+}
+
+TerminalProfile checkedProfile() {
+    exitUnlessTerminal();
+    return profileOrExit();
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform() : renderer_(checkedProfile()) {
+    prepareRestore(renderer_.ops());
     tcgetattr(STDIN_FILENO, &originalModes);
     int fds[2];
     if (pipe(fds) == 0) {
@@ -224,7 +256,8 @@ void TerminalPlatform::redraw() {
             std::string notice = "Please enlarge this terminal to at least 80 x 25 (it is " + std::to_string(columns_) +
                                  " x " + std::to_string(rows_) + ").";
             if (columns_ > 0 && notice.size() > static_cast<std::size_t>(columns_)) notice.resize(static_cast<std::size_t>(columns_));
-            out_ = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + notice;
+            const TerminalOps& ops = renderer_.ops();
+            out_ = ops.resetColours() + ops.hideCursor() + ops.clearScreen() + notice;
             tooSmall_ = true;
             renderer_.invalidate();
         }

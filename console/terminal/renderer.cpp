@@ -4,7 +4,6 @@
 #include <string>
 
 #include "console/terminal/cp437.h"
-#include "console/terminal/palette.h"
 
 namespace console {
 
@@ -13,37 +12,15 @@ namespace {
 using Terminal = TerminalRenderer::Terminal;
 using Colours = Terminal::Colours;
 
-
-constexpr const char* synchronisedBegin = "\x1b[?2026h";
-constexpr const char* synchronisedEnd = "\x1b[?2026l";
-// Updates larger than this are wrapped in synchronised output.
+// Updates larger than this are wrapped in synchronized output.
 constexpr std::size_t synchroniseAbove = 256;
 constexpr int windowCells = windowRows * screenColumns;
 // With fewer cells of rows 1..24 to draw a scroll cannot pay.
 constexpr int scrollAbove = 32;
 // Updates larger than this are tried again after erasing the display.
 constexpr std::size_t eraseDisplayAbove = 64;
-
-int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
-// CSI n <final>, the count left out when it is 1.
-std::string csiCount(int n, char final) {
-    std::string s = "\x1b[";
-    if (n != 1) s += std::to_string(n);
-    s += final;
-    return s;
-}
-int csiCountSize(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
-
-std::string cup(int row, int column) {
-    std::string s = "\x1b[";
-    if (row != 1 || column != 1) {
-        s += std::to_string(row);
-        if (column != 1) s += ';' + std::to_string(column);
-    }
-    s += 'H';
-    return s;
-}
+// Single-step moves repeated more than this never beat the absolute move.
+constexpr int mostSteps = 8;
 
 // UTF-8 bytes of each code's glyph; a blank is written as one space.
 const std::array<std::string, 256>& glyphs() {
@@ -73,102 +50,87 @@ bool coloursShow(const Terminal& t, ScreenCell cell) {
                                    : cell.attribute == t.attribute;
 }
 
-// The SGR parameter of each colour: [mode][foreground 0..15, background 16..23].
-const std::string& colourCode(ColourMode mode, int colour, bool foreground) {
-    static const auto table = [] {
-        std::array<std::array<std::string, 24>, 2> t;
-        for (int m = 0; m < 2; ++m)
-            for (int k = 0; k < 24; ++k) {
-                const bool fg = k < 16;
-                const int colour = fg ? k : k - 16;
-                if (m == 1) {
-                    const Rgb c = vgaColour(colour);
-                    t[m][k] = std::string(fg ? "38;2;" : "48;2;") + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' +
-                              std::to_string(c.b);
-                } else {
-                    t[m][k] = std::to_string(fg ? (colour < 8 ? 30 : 90) + ansiColour(colour) : 40 + ansiColour(colour));
-                }
-            }
-        return t;
-    }();
-    return table[mode == ColourMode::trueColour ? 1 : 0][foreground ? colour : 16 + colour];
+// ---------------------------------------------------------------- colours
+
+TerminalOps::Colours coloursOf(TextAttribute a) { return {a.foreground(), a.background(), a.blink()}; }
+
+TerminalOps::Known knownOf(Colours c) {
+    return c == Colours::known ? TerminalOps::Known::colours
+           : c == Colours::reset ? TerminalOps::Known::own
+                                 : TerminalOps::Known::unknown;
 }
 
-// The shortest SGR sequence that takes the terminal's colours to `want`; of a
-// blank only the background counts, the rest is left as it is where known.
-// Bright foregrounds are 90-97, never bold; blink is 5.
-std::string colourChange(ColourMode mode, const Terminal& t, TextAttribute want, bool blankOnly, TextAttribute& result) {
-    const TextAttribute now = t.attribute;
-    const bool known = t.colours == Colours::known;
-    const bool fgChange = !blankOnly && want.foreground() != now.foreground();
-    const bool bgChange = want.background() != now.background();
-    const bool blinkChange = !blankOnly && want.blink() != now.blink();
-    if (known && !fgChange && !bgChange && !blinkChange) {
-        result = now;
-        return "";
-    }
-    const std::string& fg = colourCode(mode, want.foreground(), true);
-    const std::string& bg = colourCode(mode, want.background(), false);
-    std::string fresh = (t.colours == Colours::reset ? "" : "0;") + fg + ';' + bg + (want.blink() ? ";5" : "");
-    if (!known) {
-        result = want;
-        return "\x1b[" + fresh + 'm';
-    }
-    std::string codes;
-    auto add = [&](const std::string& c) {
-        if (!codes.empty()) codes += ';';
-        codes += c;
-    };
-    if (fgChange) add(fg);
-    if (bgChange) add(bg);
-    if (blinkChange) add(want.blink() ? "5" : "25");
-    if (fresh.size() < codes.size()) {
-        result = want;
-        return "\x1b[" + fresh + 'm';
-    }
-    result = TextAttribute::make(fgChange ? want.foreground() : now.foreground(), want.background(),
-                                 blinkChange ? want.blink() : now.blink());
-    return "\x1b[" + codes + 'm';
-}
-
-void setColours(ColourMode mode, Terminal& t, TextAttribute want, bool blankOnly, std::string& out) {
-    TextAttribute result;
-    out += colourChange(mode, t, want, blankOnly, result);
-    t.attribute = result;
+// Takes the terminal's colours to `want`; of a blank (`blankOnly`) only the
+// background counts, the foreground and blink are left as they are where
+// known.
+void setColours(const TerminalOps& ops, Terminal& t, TextAttribute want, bool blankOnly, std::string& out) {
+    if (blankOnly && t.colours == Colours::known)
+        want = TextAttribute::make(t.attribute.foreground(), want.background(), t.attribute.blink());
+    out += ops.colourChange(knownOf(t.colours), coloursOf(t.attribute), coloursOf(want));
+    t.attribute = want;
     t.colours = Colours::known;
 }
 
-// One axis at a time; `fromColumn` 0 is unknown.
-std::string horizontalMove(int fromColumn, int column) {
-    if (fromColumn == column) return "";
-    std::string best = csiCount(column, 'G');
-    auto consider = [&](std::string s) {
-        if (s.size() < best.size()) best = std::move(s);
-    };
-    consider(column == 1 ? "\r" : "\r" + csiCount(column - 1, 'C'));
-    if (fromColumn > 0) {
-        if (column > fromColumn) consider(csiCount(column - fromColumn, 'C'));
-        else consider(csiCount(fromColumn - column, 'D')), consider(std::string(fromColumn - column, '\b'));
-    }
-    return best;
+void resetColours(const TerminalOps& ops, Terminal& t, std::string& out) {
+    out += ops.resetColours();
+    t.colours = Colours::reset;
+    t.attribute = TextAttribute{7};
 }
 
-// Line feeds only move down here (output processing is off and the target
-// row is inside the screen); reverse index moves up, never from row 1.
-std::string verticalMove(int fromRow, int row) {
-    if (fromRow == row) return "";
-    std::string best = csiCount(row, 'd');
-    auto consider = [&](std::string s) {
-        if (s.size() < best.size()) best = std::move(s);
-    };
-    if (row > fromRow) {
-        consider(csiCount(row - fromRow, 'B'));
-        consider(std::string(row - fromRow, '\n'));
-    } else {
-        consider(csiCount(fromRow - row, 'A'));
-        if (fromRow - row <= 2) consider(std::string(fromRow - row == 1 ? "\x1bM" : "\x1bM\x1bM"));
+// ---------------------------------------------------------------- cursor moves
+
+// The shortest of the candidates given; "" where none is available.
+struct Shortest {
+    std::string best;
+    bool found = false;
+    void consider(std::string s) {
+        if (!s.empty() && (!found || s.size() < best.size())) best = std::move(s), found = true;
     }
-    return best;
+};
+
+// `step` n times; "" where the step is missing or too many.
+std::string steps(const std::string& step, int n) {
+    if (step.empty() || n > mostSteps) return "";
+    std::string s;
+    for (int k = 0; k < n; ++k) s += step;
+    return s;
+}
+
+// Along the row, from `fromColumn` (0: unknown) to `column`; "" where the
+// profile has no way.
+std::string horizontalMove(const TerminalOps& ops, int fromColumn, int column) {
+    Shortest m;
+    m.consider(ops.toColumn(column));
+    if (!ops.carriageReturn().empty()) {
+        if (column == 1) m.consider(ops.carriageReturn());
+        else if (!ops.right(column - 1).empty()) m.consider(ops.carriageReturn() + ops.right(column - 1));
+        else if (const std::string s = steps(ops.right1(), column - 1); !s.empty()) m.consider(ops.carriageReturn() + s);
+    }
+    if (fromColumn > 0 && column > fromColumn) {
+        m.consider(ops.right(column - fromColumn));
+        m.consider(steps(ops.right1(), column - fromColumn));
+    } else if (fromColumn > 0) {
+        m.consider(ops.left(fromColumn - column));
+        m.consider(steps(ops.left1(), fromColumn - column));
+    }
+    return m.best;
+}
+
+// Down or up the column. A line feed (cud1 on most terminals) only moves
+// down here: output processing is off and the target row is inside the
+// screen; the single step up (reverse index on some) never starts from
+// row 1.
+std::string verticalMove(const TerminalOps& ops, int fromRow, int row) {
+    Shortest m;
+    m.consider(ops.toRow(row));
+    if (row > fromRow) {
+        m.consider(ops.down(row - fromRow));
+        m.consider(steps(ops.down1(), row - fromRow));
+    } else {
+        m.consider(ops.up(fromRow - row));
+        m.consider(steps(ops.up1(), fromRow - row));
+    }
+    return m.best;
 }
 
 // The unchanged cells from..column-1 of `row` written again, when the
@@ -190,32 +152,42 @@ std::string rewrite(const Terminal& t, int row, int from, int column, const Scre
 // an absolute move, moves along each axis, or, on the row, writing again the
 // unchanged cells in between (from the cursor, or from column 1 after a
 // carriage return) when the current colours show them.
-std::string cursorMove(const Terminal& t, int fromRow, int fromColumn, int row, int column, const Screen& target) {
+std::string cursorMove(const TerminalOps& ops, const Terminal& t, int fromRow, int fromColumn, int row, int column,
+                       const Screen& target) {
     if (fromRow == row && fromColumn == column) return "";
-    std::string best = cup(row, column);
-    const std::string vertical = verticalMove(fromRow, row);
-    if (vertical.size() >= best.size()) return best;
-    std::string split = vertical + horizontalMove(fromColumn, column);
-    if (split.size() < best.size()) best = std::move(split);
+    std::string best = ops.moveTo(row, column);
+    std::string vertical;
+    if (fromRow != row) {
+        vertical = verticalMove(ops, fromRow, row);
+        if (vertical.empty() || vertical.size() >= best.size()) return best;
+    }
+    if (fromColumn != column) {
+        const std::string horizontal = horizontalMove(ops, fromColumn, column);
+        if (!horizontal.empty() && vertical.size() + horizontal.size() < best.size()) best = vertical + horizontal;
+    } else if (vertical.size() < best.size()) {
+        best = vertical;
+    }
     auto consider = [&](const std::string& prefix, int from) {
         if (prefix.size() >= best.size()) return;
         const std::string cells = rewrite(t, row, from, column, target, best.size() - prefix.size());
         if (!cells.empty()) best = prefix + cells;
     };
     if (fromColumn > 0 && fromColumn < column) consider(vertical, fromColumn);
-    if (column > 1 && fromColumn != 1) consider(vertical + '\r', 1);
+    if (column > 1 && fromColumn != 1 && !ops.carriageReturn().empty()) consider(vertical + ops.carriageReturn(), 1);
     return best;
 }
 
-std::string cursorMove(const Terminal& t, int row, int column, const Screen& target) {
-    if (!t.cursorKnown) return cup(row, column);
-    return cursorMove(t, t.row, t.column, row, column, target);
+std::string cursorMove(const TerminalOps& ops, const Terminal& t, int row, int column, const Screen& target) {
+    if (!t.cursorKnown) return ops.moveTo(row, column);
+    return cursorMove(ops, t, t.row, t.column, row, column, target);
 }
 
-void moveCursor(Terminal& t, int row, int column, const Screen& target, std::string& out) {
-    out += cursorMove(t, row, column, target);
+void moveCursor(const TerminalOps& ops, Terminal& t, int row, int column, const Screen& target, std::string& out) {
+    out += cursorMove(ops, t, row, column, target);
     t.cursorKnown = true, t.row = row, t.column = column;
 }
+
+// ---------------------------------------------------------------- drawing a row
 
 // Bookkeeping after cells first..last of `row` were written (the cursor
 // follows them) or erased (it stays).
@@ -229,12 +201,10 @@ void wrote(Terminal& t, const Screen& target, int row, int first, int last) {
     t.column = last == screenColumns ? 0 : last + 1;  // after column 80 terminals differ
 }
 
-// A repeat that ends in column 79 is misplaced by some terminals (libvterm
-// leaves the cursor on the next row): such a run goes on to column 80 where
-// that cell is the same, else stops one cell short.
-int repeatEnd(int last, bool cell80Same) {
-    if (last == screenColumns - 1) return cell80Same ? screenColumns : last - 1;
-    return last;
+void erased(Terminal& t, const Screen& target, int row, int first, int last) {
+    const int keep = t.column;
+    wrote(t, target, row, first, last);
+    t.column = keep;
 }
 
 int nextNeeded(const Terminal& t, const Screen& target, int row, int from) {
@@ -251,134 +221,132 @@ int nextGlyph(const Terminal& t, const Screen& target, int i) {
     return -1;
 }
 
-// Draws the blanks from `column`, the first cell of the row that needs
-// drawing, cursor move included: the run of blanks in this background up to
-// the last that needs drawing, begun there or at the cursor when the cells
-// in between are such blanks already; written, one blank repeated, or
-// erased, whichever with the move to the next cell to draw costs least.
-// Returns the column after the run.
-int drawBlanks(ColourMode mode, bool lineErase, Terminal& t, const Screen& target, int row, int column, std::string& out) {
-    const int bg = target.at(row, column).attribute.background();
-    auto blankIn = [&](int c, int background) {
-        const ScreenCell cell = target.at(row, c);
-        return isBlankGlyph(cell.code) && cell.attribute.background() == background;
-    };
-    int last = column, end = column;
-    for (; end <= screenColumns && blankIn(end, bg); ++end)
-        if (needsDrawing(t, target, index(row, end))) last = end;
-    const int next = nextNeeded(t, target, row, last + 1);
+// The blanks of one background from the first of a row that needs drawing.
+struct BlankRun {
+    int row, column;  // its first cell that needs drawing
+    int background;
+    int last;         // the last cell of the run that needs drawing
+    int end;          // the first cell after the run of such blanks
+    int next;         // the next cell after `last` that needs drawing, 0 for none
+};
 
-    // The move from `from` (0: unknown) to the next cell to draw; none when
-    // that is a blank whose run can begin at the cursor.
-    auto after = [&](int from) -> std::size_t {
-        if (next == 0) return 0;
-        if (from > 0 && from <= next && isBlankGlyph(target.at(row, next).code)) {
-            const int nextBackground = target.at(row, next).attribute.background();
-            bool leads = true;
-            for (int c = from; c < next && leads; ++c) leads = blankIn(c, nextBackground);
-            if (leads) return 0;
-        }
-        return cursorMove(t, row, from, row, next, target).size();
-    };
-    auto columnAfter = [](int c) { return c == screenColumns ? 0 : c + 1; };
-
-    enum class How { spaces, repeat, erase, eraseLine };
-    struct Plan {
-        std::size_t cost;
-        int start, last;
-        How how;
-    } best{SIZE_MAX, column, last, How::spaces};
-    auto consider = [&](std::size_t cost, int start, int to, How how) {
-        if (cost < best.cost) best = Plan{cost, start, to, how};
-    };
-    // Where the run may begin: at its first cell that needs drawing, or
-    // earlier where the move there is cheaper (the cursor's column, column 1)
-    // and the cells in between are such blanks already.
-    auto leadsIn = [&](int start) {
-        if (start <= 0 || start >= column) return false;
-        for (int c = start; c < column; ++c)
-            if (!blankIn(c, bg)) return false;
-        return true;
-    };
-    const int starts[3] = {column, t.cursorKnown && leadsIn(t.column) ? t.column : 0, leadsIn(1) ? 1 : 0};
-    for (const int start : starts) {
-        if (start == 0) continue;
-        const std::size_t reach = cursorMove(t, row, start, target).size();
-        // Written up to the last that needs it, or on to the next cell to
-        // draw when the run reaches it.
-        for (const int to : {last, next > 0 && end >= next ? next - 1 : 0}) {
-            if (to < last) continue;
-            const int n = to - start + 1;
-            consider(reach + static_cast<std::size_t>(n) + after(columnAfter(to)), start, to, How::spaces);
-            const int repeatTo = repeatEnd(to, end > screenColumns);
-            if (repeatTo > start) {
-                // A run cut short of column 79 leaves one blank to write.
-                const std::size_t rest = repeatTo < to ? 1 : 0;
-                consider(reach + 1 + static_cast<std::size_t>(csiCountSize(repeatTo - start)) + rest +
-                             after(columnAfter(to)),
-                         start, repeatTo, How::repeat);
-            }
-        }
-        consider(reach + static_cast<std::size_t>(csiCountSize(last - start + 1)) + after(start), start, last, How::erase);
-        if (lineErase && end > screenColumns) consider(reach + 3 + after(start), start, screenColumns, How::eraseLine);
-    }
-
-    moveCursor(t, row, best.start, target, out);
-    // When the colours change anyway, the next glyph's foreground and blink
-    // come with the background.
-    TextAttribute colours = target.at(row, column).attribute;
-    bool blankOnly = true;
-    if (t.colours != Colours::known || t.attribute.background() != bg) {
-        if (const int g = nextGlyph(t, target, index(row, best.last) + 1); g >= 0) {
-            const TextAttribute a = target.cells[g].attribute;
-            colours = TextAttribute::make(a.foreground(), bg, a.blink()), blankOnly = false;
-        }
-    }
-    setColours(mode, t, colours, blankOnly, out);
-    const int n = best.last - best.start + 1;
-    switch (best.how) {
-        case How::erase:
-        case How::eraseLine: {
-            out += best.how == How::erase ? csiCount(n, 'X') : "\x1b[K";
-            const int keep = t.column;
-            wrote(t, target, row, best.start, best.last);
-            t.column = keep;
-            break;
-        }
-        case How::repeat:
-            out += ' ';
-            out += csiCount(n - 1, 'b');
-            wrote(t, target, row, best.start, best.last);
-            break;
-        case How::spaces:
-            out.append(static_cast<std::size_t>(n), ' ');
-            wrote(t, target, row, best.start, best.last);
-            break;
-    }
-    return best.last + 1;
+bool blankIn(const Screen& target, int row, int column, int background) {
+    const ScreenCell cell = target.at(row, column);
+    return isBlankGlyph(cell.code) && cell.attribute.background() == background;
 }
 
-// Draws the glyph at `column`, and the run of the same glyph in the same
-// colours after it by a repeat where that is shorter. Only ASCII glyphs are
-// repeated: tmux repeats nothing after a character outside ASCII. Returns
-// the column after what it drew.
-int drawGlyphs(ColourMode mode, Terminal& t, const Screen& target, int row, int column, std::string& out) {
+BlankRun findBlankRun(const Terminal& t, const Screen& target, int row, int column) {
+    BlankRun run{row, column, target.at(row, column).attribute.background(), column, column, 0};
+    for (; run.end <= screenColumns && blankIn(target, row, run.end, run.background); ++run.end)
+        if (needsDrawing(t, target, index(row, run.end))) run.last = run.end;
+    run.next = nextNeeded(t, target, row, run.last + 1);
+    return run;
+}
+
+// The cost of the move from column `from` (0: unknown) to the run's next
+// cell to draw; none when that is a blank whose run can begin at the cursor.
+std::size_t moveAfter(const TerminalOps& ops, const Terminal& t, const Screen& target, const BlankRun& run, int from) {
+    if (run.next == 0) return 0;
+    if (from > 0 && from <= run.next && isBlankGlyph(target.at(run.row, run.next).code)) {
+        const int nextBackground = target.at(run.row, run.next).attribute.background();
+        bool leads = true;
+        for (int c = from; c < run.next && leads; ++c) leads = blankIn(target, run.row, c, nextBackground);
+        if (leads) return 0;
+    }
+    return cursorMove(ops, t, run.row, from, run.row, run.next, target).size();
+}
+
+enum class BlankWay { spaces, eraseChars, eraseLine };
+struct BlankPlan {
+    std::size_t cost;
+    int start, last;
+    BlankWay way;
+};
+
+// The cheapest way to draw the run, with the move to it and to the next cell
+// to draw: begun at its first cell or earlier (the cursor's column, column
+// 1) where the cells in between are such blanks already; written as spaces
+// up to its last cell that needs it or on to the next cell to draw, erased by
+// characters, or erased to the end of the line where that stays inside the
+// area.
+BlankPlan planBlanks(const TerminalOps& ops, bool wholeWidth, const Terminal& t, const Screen& target, const BlankRun& run) {
+    BlankPlan best{SIZE_MAX, run.column, run.last, BlankWay::spaces};
+    auto consider = [&](std::size_t cost, int start, int last, BlankWay way) {
+        if (cost < best.cost) best = BlankPlan{cost, start, last, way};
+    };
+    auto columnAfter = [](int c) { return c == screenColumns ? 0 : c + 1; };
+    auto leadsIn = [&](int start) {
+        if (start <= 0 || start >= run.column) return false;
+        for (int c = start; c < run.column; ++c)
+            if (!blankIn(target, run.row, c, run.background)) return false;
+        return true;
+    };
+    const int starts[3] = {run.column, t.cursorKnown && leadsIn(t.column) ? t.column : 0, leadsIn(1) ? 1 : 0};
+    for (const int start : starts) {
+        if (start == 0) continue;
+        const std::size_t reach = cursorMove(ops, t, run.row, start, target).size();
+        for (const int to : {run.last, run.next > 0 && run.end >= run.next ? run.next - 1 : 0}) {
+            if (to < run.last) continue;
+            consider(reach + static_cast<std::size_t>(to - start + 1) + moveAfter(ops, t, target, run, columnAfter(to)), start,
+                     to, BlankWay::spaces);
+        }
+        if (ops.hasEraseChars())
+            consider(reach + ops.eraseChars(run.last - start + 1).size() + moveAfter(ops, t, target, run, start), start,
+                     run.last, BlankWay::eraseChars);
+        if (ops.hasEraseLine() && wholeWidth && run.end > screenColumns)
+            consider(reach + ops.eraseLine().size() + moveAfter(ops, t, target, run, start), start, screenColumns,
+                     BlankWay::eraseLine);
+    }
+    return best;
+}
+
+// The colours to draw the run in: its background; where the colours change
+// anyway, the next glyph's foreground and blink come with it.
+void setBlankColours(const TerminalOps& ops, Terminal& t, const Screen& target, const BlankRun& run, int last,
+                     std::string& out) {
+    TextAttribute colours = target.at(run.row, run.column).attribute;
+    bool blankOnly = true;
+    if (t.colours != Colours::known || t.attribute.background() != run.background) {
+        if (const int g = nextGlyph(t, target, index(run.row, last) + 1); g >= 0) {
+            const TextAttribute a = target.cells[g].attribute;
+            colours = TextAttribute::make(a.foreground(), run.background, a.blink()), blankOnly = false;
+        }
+    }
+    setColours(ops, t, colours, blankOnly, out);
+}
+
+// Draws the blanks from `column`, the first cell of the row that needs
+// drawing, cursor move included. Returns the column after what it drew.
+int drawBlanks(const TerminalOps& ops, bool wholeWidth, Terminal& t, const Screen& target, int row, int column,
+               std::string& out) {
+    const BlankRun run = findBlankRun(t, target, row, column);
+    const BlankPlan plan = planBlanks(ops, wholeWidth, t, target, run);
+    moveCursor(ops, t, row, plan.start, target, out);
+    setBlankColours(ops, t, target, run, plan.last, out);
+    const int n = plan.last - plan.start + 1;
+    switch (plan.way) {
+        case BlankWay::eraseChars:
+            out += ops.eraseChars(n);
+            erased(t, target, row, plan.start, plan.last);
+            break;
+        case BlankWay::eraseLine:
+            out += ops.eraseLine();
+            erased(t, target, row, plan.start, plan.last);
+            break;
+        case BlankWay::spaces:
+            out.append(static_cast<std::size_t>(n), ' ');
+            wrote(t, target, row, plan.start, plan.last);
+            break;
+    }
+    return plan.last + 1;
+}
+
+// Draws the glyph at `column` (the cursor is there). Returns the column
+// after it.
+int drawGlyph(const TerminalOps& ops, Terminal& t, const Screen& target, int row, int column, std::string& out) {
     const ScreenCell want = target.at(row, column);
-    setColours(mode, t, want.attribute, false, out);
-    const std::string& g = glyph(want);
-    out += g;
-    int last = column, end = column + 1;
-    while (end <= screenColumns && looksSame(target.at(row, end), want)) {
-        if (needsDrawing(t, target, index(row, end))) last = end;
-        ++end;
-    }
-    last = repeatEnd(last, end > screenColumns);
-    const int k = last - column;
-    if (k >= 1 && g.size() == 1 && csiCountSize(k) < k) {
-        out += csiCount(k, 'b');
-        wrote(t, target, row, column, last);
-        return last + 1;
-    }
+    setColours(ops, t, want.attribute, false, out);
+    out += glyph(want);
     wrote(t, target, row, column, column);
     return column + 1;
 }
@@ -390,19 +358,21 @@ bool TerminalRenderer::draw(const Screen& target, Terminal& t, std::string& out,
         if (out.size() >= budget) return false;
         for (int column = nextNeeded(t, target, row, 1); column > 0; column = nextNeeded(t, target, row, column)) {
             if (isBlankGlyph(target.at(row, column).code)) {
-                column = drawBlanks(mode_, wholeWidth_, t, target, row, column, out);
+                column = drawBlanks(ops_, wholeWidth_, t, target, row, column, out);
             } else {
-                moveCursor(t, row, column, target, out);
-                column = drawGlyphs(mode_, t, target, row, column, out);
+                moveCursor(ops_, t, row, column, target, out);
+                column = drawGlyph(ops_, t, target, row, column, out);
             }
             if (column > screenColumns) break;
         }
     }
-    if (target.cursorVisible) moveCursor(t, target.cursorRow, target.cursorColumn, target, out);
+    if (target.cursorVisible) moveCursor(ops_, t, target.cursorRow, target.cursorColumn, target, out);
     return true;
 }
 
 namespace {
+
+// ---------------------------------------------------------------- other ways to begin
 
 // The best shift of rows 1..24 from what the terminal shows to `target`: the
 // k for which the most rows of the target are the shown rows k lower, when
@@ -463,29 +433,34 @@ int bestErase(const Terminal& t, const Screen& target, int& background) {
 
 // Erases the display from row `row` on (all of it from row 1) in background
 // bg; the cursor stays.
-void eraseDisplay(ColourMode mode, Terminal& t, int row, int bg, const Screen& target, std::string& out) {
-    if (row > 1) moveCursor(t, row, 1, target, out);
+void eraseDisplay(const TerminalOps& ops, Terminal& t, int row, int bg, const Screen& target, std::string& out) {
+    const bool whole = row == 1 && !ops.clearScreen().empty();
+    if (!whole) moveCursor(ops, t, row, 1, target, out);
     const TextAttribute colours = t.colours == Colours::known ? t.attribute : TextAttribute{7};
-    setColours(mode, t, TextAttribute::make(colours.foreground(), bg, colours.blink()), t.colours == Colours::known, out);
-    out += row > 1 ? "\x1b[J" : "\x1b[2J";
+    setColours(ops, t, TextAttribute::make(colours.foreground(), bg, colours.blink()), t.colours == Colours::known, out);
+    if (whole) {
+        out += ops.clearScreen();  // homes the cursor
+        t.cursorKnown = true, t.row = 1, t.column = 1;
+    } else {
+        out += ops.eraseBelow();
+    }
     for (int i = index(row, 1); i < screenRows * screenColumns; ++i) t.cells[i] = ScreenCell{32, t.attribute}, t.known[i] = true;
 }
 
-// Scrolls rows 1..24 up by k, the rows it brings in blank in background bg.
-// A scroll moves whole rows: where the terminal is wider than 80 columns the
-// rows it brings in take the terminal's own colours (bg -1), so nothing
-// outside the area changes, and are drawn afterwards. Setting the scroll
-// region homes the cursor.
-void scrollWindow(ColourMode mode, Terminal& t, int k, int bg, std::string& out) {
-    if (bg >= 0) {
-        setColours(mode, t, TextAttribute::make(t.attribute.foreground(), bg, t.attribute.blink()), true, out);
-    } else if (t.colours != Colours::reset) {
-        out += "\x1b[0m";
-        t.colours = Colours::reset;
-    }
-    out += "\x1b[1;24r";
-    out += csiCount(k, 'S');
-    out += "\x1b[r";
+// Scrolls rows 1..24 up by k inside a scroll region, by the profile's scroll
+// or by line feeds at the region's bottom, whichever is shorter; the rows it
+// brings in are blank in background bg. Where the terminal is wider than 80
+// columns, or its erases do not take the current background, bg is -1: the
+// rows brought in take the terminal's own colours (so nothing outside the
+// area changes) and are drawn afterwards. The cursor is unknown after it.
+void scrollWindow(const TerminalOps& ops, int terminalRows, Terminal& t, int k, int bg, std::string& out) {
+    if (bg >= 0) setColours(ops, t, TextAttribute::make(t.attribute.foreground(), bg, t.attribute.blink()), true, out);
+    else if (ops.scrollFillsBackground() && t.colours != Colours::reset) resetColours(ops, t, out);
+    out += ops.setScrollRegion(1, windowRows);
+    const std::string byFeeds = ops.lineFeed().empty() ? "" : ops.moveTo(windowRows, 1) + steps(ops.lineFeed(), k);
+    const std::string& byScroll = ops.hasScrollUp() ? ops.scrollUp(k) : byFeeds;
+    out += byFeeds.empty() || byScroll.size() <= byFeeds.size() ? byScroll : byFeeds;
+    out += ops.setScrollRegion(1, terminalRows);
     for (int i = 0; i < windowCells; ++i) {
         if (i + k * screenColumns < windowCells) {
             t.cells[i] = t.cells[i + k * screenColumns], t.known[i] = t.known[i + k * screenColumns];
@@ -493,29 +468,43 @@ void scrollWindow(ColourMode mode, Terminal& t, int k, int bg, std::string& out)
             t.cells[i] = ScreenCell{32, t.attribute}, t.known[i] = bg >= 0;
         }
     }
-    t.cursorKnown = true, t.row = 1, t.column = 1;
+    t.cursorKnown = false;
 }
 
 }  // namespace
 
+// The console scrolls rows 1..24 up on a new line at the bottom: when the
+// screen is the shown one moved up, a scroll and the rest may be shorter.
+template <typename Consider>
+void TerminalRenderer::considerScroll(const Screen& target, const Consider& consider) const {
+    if (!ops_.hasScrollRegion() || rows_ == 0) return;
+    int changed = 0;
+    for (int i = 0; i < windowCells; ++i) changed += needsDrawing(terminal_, target, i);
+    const int k = changed >= scrollAbove ? bestShift(terminal_, target) : 0;
+    if (k == 0) return;
+    // On an 80-column terminal whose scroll fills the current background the
+    // rows brought in may take it or the one most of them need.
+    const int common = commonBackground(target, windowCells - k * screenColumns, windowCells);
+    const int current = terminal_.colours == Colours::known ? terminal_.attribute.background() : -1;
+    int backgrounds[2] = {-1, -1}, n = 0;
+    if (!wholeWidth_ || !ops_.scrollFillsBackground()) {
+        ++n;
+    } else {
+        if (current >= 0) backgrounds[n++] = current;
+        if (common != current) backgrounds[n++] = common;
+    }
+    for (int j = 0; j < n; ++j)
+        consider(terminal_, [&](Terminal& t, std::string& s) { scrollWindow(ops_, rows_, t, k, backgrounds[j], s); });
+}
+
+// ---------------------------------------------------------------- render
+
 void TerminalRenderer::render(const Screen& target, std::string& out) {
     std::string body;
-    if (!initialised_) {
-        // Where the terminal is larger than the 80x25 area, what it shows
-        // outside is cleared once; the area itself is drawn cell by cell.
-        body += wholeTerminal_ ? "\x1b[0m\x1b[H" : "\x1b[0m\x1b[H\x1b[2J";
-        terminal_.known.fill(false);
-        terminal_.colours = Colours::reset;
-        terminal_.cursorKnown = true, terminal_.row = 1, terminal_.column = 1;
-        visibilityKnown_ = false;
-        initialised_ = true;
-    }
+    if (!initialised_) beginAfresh(body);
     // Hide the cursor before drawing when it ends hidden, so it never flickers
     // over the drawing.
-    if (!target.cursorVisible && (!visibilityKnown_ || cursorVisible_)) {
-        body += "\x1b[?25l";
-        cursorVisible_ = false, visibilityKnown_ = true;
-    }
+    if (!target.cursorVisible) setCursorVisible(false, body);
     std::string plain;
     Terminal drawn = terminal_;
     draw(target, drawn, plain);
@@ -525,44 +514,41 @@ void TerminalRenderer::render(const Screen& target, std::string& out) {
         prepare(t, s);
         if (draw(target, t, s, plain.size()) && s.size() < plain.size()) plain = std::move(s), drawn = t;
     };
-    // The console scrolls rows 1..24 up on a new line at the bottom: when the
-    // screen is the shown one moved up, a scroll and the rest may be shorter.
-    int changed = 0;
-    for (int i = 0; i < windowCells; ++i) changed += needsDrawing(terminal_, target, i);
-    if (const int k = changed >= scrollAbove ? bestShift(terminal_, target) : 0; k > 0) {
-        const int common = commonBackground(target, windowCells - k * screenColumns, windowCells);
-        const int current = terminal_.colours == Colours::known ? terminal_.attribute.background() : -1;
-        // On an 80-column terminal the rows brought in may take the
-        // current background or the one most of them need.
-        int backgrounds[2] = {-1, -1}, n = 0;
-        if (!wholeWidth_) ++n;
-        else {
-            if (current >= 0) backgrounds[n++] = current;
-            if (common != current) backgrounds[n++] = common;
-        }
-        for (int j = 0; j < n; ++j)
-            consider(terminal_, [&](Terminal& t, std::string& s) { scrollWindow(mode_, t, k, backgrounds[j], s); });
-    }
+    considerScroll(target, consider);
     // Where the terminal is the 80x25 area, a large change may be cheaper
     // erasing the display, or its rows from one on, first.
     int bg = 0;
-    if (const int row = wholeTerminal_ && plain.size() > eraseDisplayAbove ? bestErase(terminal_, target, bg) : 0; row > 0)
-        consider(terminal_, [&](Terminal& t, std::string& s) { eraseDisplay(mode_, t, row, bg, target, s); });
+    if (const int row = ops_.hasEraseBelow() && wholeTerminal_ && plain.size() > eraseDisplayAbove ? bestErase(terminal_, target, bg) : 0;
+        row > 0)
+        consider(terminal_, [&](Terminal& t, std::string& s) { eraseDisplay(ops_, t, row, bg, target, s); });
     terminal_ = drawn;
     body += plain;
-    if (target.cursorVisible) {
-        if (!visibilityKnown_ || !cursorVisible_) body += "\x1b[?25h";
-        cursorVisible_ = true, visibilityKnown_ = true;
-    }
-    if (body.size() > synchroniseAbove) out += synchronisedBegin, out += body, out += synchronisedEnd;
+    if (target.cursorVisible) setCursorVisible(true, body);
+    if (ops_.hasSync() && body.size() > synchroniseAbove) out += ops_.beginSync(), out += body, out += ops_.endSync();
     else out += body;
 }
 
+// Where the terminal is larger than the 80x25 area, what it shows outside is
+// cleared once, in its own colours; the area itself is drawn cell by cell.
+void TerminalRenderer::beginAfresh(std::string& out) {
+    resetColours(ops_, terminal_, out);
+    out += wholeTerminal_ || ops_.clearScreen().empty() ? ops_.home() : ops_.clearScreen();
+    terminal_.known.fill(false);
+    terminal_.cursorKnown = true, terminal_.row = 1, terminal_.column = 1;
+    visibilityKnown_ = false;
+    initialised_ = true;
+}
+
+void TerminalRenderer::setCursorVisible(bool visible, std::string& out) {
+    if (visibilityKnown_ && cursorVisible_ == visible) return;
+    out += visible ? ops_.showCursor() : ops_.hideCursor();
+    cursorVisible_ = visible, visibilityKnown_ = true;
+}
+
 void TerminalRenderer::settle(const Screen& screen, TextAttribute attribute, std::string& out) {
-    moveCursor(terminal_, screen.cursorRow, screen.cursorColumn, screen, out);
-    setColours(mode_, terminal_, attribute, false, out);
-    if (!visibilityKnown_ || cursorVisible_ != screen.cursorVisible) out += screen.cursorVisible ? "\x1b[?25h" : "\x1b[?25l";
-    cursorVisible_ = screen.cursorVisible, visibilityKnown_ = true;
+    moveCursor(ops_, terminal_, screen.cursorRow, screen.cursorColumn, screen, out);
+    setColours(ops_, terminal_, attribute, false, out);
+    setCursorVisible(screen.cursorVisible, out);
 }
 
 }  // namespace console

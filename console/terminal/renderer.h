@@ -1,13 +1,17 @@
 // The terminal renderer: turns the screen into the escape sequences that make
 // a terminal show it in its top-left 80x25 cells. It remembers what the
 // terminal shows, so each call sends only the cells that changed, with the
-// cheapest cursor moves, colour changes, erases and repeats it finds, and a
-// scroll of the text window when the new screen is the old one moved up.
+// cheapest cursor moves, colour changes and erases it finds, and a scroll of
+// the text window when the new screen is the old one moved up. Every
+// sequence comes from the terminal operations (terminal_ops.h), so only what
+// the terminal's profile has is sent, and costs are those of the profile's
+// own strings; where a capability is missing the same look is made another
+// way (blanks written as spaces, rows drawn instead of scrolled, the normal
+// colour where bright ones are missing).
 // It keeps to what terminals agree on: nothing outside the 80x25 area is
 // changed, no move relies on where the cursor stands after a write into
-// column 80, bright foregrounds are 90-97 (never bold), blink is SGR 5. Its
-// output is for a terminal whose output processing is off, where a line feed
-// only moves down.
+// column 80, no repeat (REP) is ever sent. Its output is for a terminal
+// whose output processing is off, where a line feed only moves down.
 #pragma once
 
 #include <array>
@@ -15,14 +19,17 @@
 #include <string>
 
 #include "console/model/screen.h"
+#include "console/terminal/terminal_ops.h"
 
 namespace console {
 
-enum class ColourMode { standard16, trueColour };
-
 class TerminalRenderer {
 public:
-    explicit TerminalRenderer(ColourMode mode = ColourMode::standard16) : mode_(mode) {}
+    explicit TerminalRenderer(TerminalProfile profile) : ops_(std::move(profile)) {}
+
+    // The operations the renderer plans with, for the back end's own
+    // sequences (notices, the restore on exit).
+    const TerminalOps& ops() const { return ops_; }
 
     // Appends to `out` what brings the terminal from what it shows to `target`.
     void render(const Screen& target, std::string& out);
@@ -35,10 +42,12 @@ public:
     // The terminal's size, 0 where unknown. Only on a terminal of exactly 80
     // columns does erasing to the end of a line stay inside the 80x25 area,
     // and only on one of exactly 80x25 erasing the display; elsewhere the
-    // renderer erases by characters.
+    // renderer erases by characters. A scroll region is used only where the
+    // number of rows is known (to set it back).
     void setTerminalSize(int columns, int rows) {
         wholeWidth_ = columns == screenColumns;
         wholeTerminal_ = wholeWidth_ && rows == screenRows;
+        rows_ = rows >= screenRows ? rows : 0;
     }
 
     // What the terminal shows, as far as the renderer knows it.
@@ -59,9 +68,16 @@ private:
     // Draws what differs between `t` and `target`, row by row; false when
     // the bytes reach `budget` first (the drawing is then incomplete).
     bool draw(const Screen& target, Terminal& t, std::string& out, std::size_t budget = SIZE_MAX) const;
+    void beginAfresh(std::string& out);
+    void setCursorVisible(bool visible, std::string& out);
+    // Offers `consider` the scrolls of rows 1..24 that may make the update
+    // shorter.
+    template <typename Consider>
+    void considerScroll(const Screen& target, const Consider& consider) const;
 
-    ColourMode mode_;
+    TerminalOps ops_;
     bool wholeWidth_ = false, wholeTerminal_ = false;
+    int rows_ = 0;
     bool initialised_ = false;
     Terminal terminal_;
     bool cursorVisible_ = true;

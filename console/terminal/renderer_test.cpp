@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/terminal/cp437.h"
+#include "console/terminal/terminal_profile.h"
 
 namespace console {
 namespace {
@@ -16,10 +17,9 @@ namespace {
 // with xterm's rules (pending wrap after the last column, erases in the
 // current background, scroll regions), and records as faults what the
 // renderer must never send: relative moves after a write into the last
-// column, a repeat after a character outside ASCII (tmux repeats nothing
-// then), a repeat that ends in column 79 (libvterm misplaces the cursor) or
-// runs past the line, bold, erases to the end of a line or the display where
-// they are not allowed, and any change outside the top-left 80x25 cells.
+// column, any repeat (REP), bold, erases to the end of a line or the display
+// where they are not allowed, and any change outside the top-left 80x25
+// cells.
 class TestTerminal {
 public:
     TestTerminal(int columns, int rows, bool erasesAllowed)
@@ -84,7 +84,6 @@ private:
             lineFeed();
         }
         at(row_, column_) = Cell{c, fg_, bg_, blink_};
-        last_ = c;
         if (column_ == columns_) wrapPending_ = true;
         else ++column_;
     }
@@ -119,6 +118,7 @@ private:
             else --row_;
             return i + 1;
         }
+        if (i + 1 < s.size() && s[i] == '(' && s[i + 1] == 'B') return i + 2;  // G0 as ASCII, in xterm's sgr0
         if (i >= s.size() || s[i] != '[') {
             fault("unknown escape");
             return i;
@@ -148,7 +148,7 @@ private:
         if (priv) {
             for (int mode : p) {
                 if (mode == 25) visible_ = final == 'h';
-                else if (mode != 2026) fault("private mode " + std::to_string(mode));
+                else if (mode != 2026 && mode != 12) fault("private mode " + std::to_string(mode));  // 12: cursor blink
             }
             return;
         }
@@ -164,12 +164,7 @@ private:
             case 'X':
                 for (int c = column_; c < column_ + n && c <= columns_; ++c) at(row_, c) = blank();
                 break;
-            case 'b':
-                if (last_ >= 0x80) fault("repeat of a character outside ASCII");
-                if (column_ - 1 + n == screenColumns - 1) fault("repeat ending in column 79");
-                if (wrapPending_ || column_ - 1 + n > screenColumns) fault("repeat past the line");
-                for (int k = 0; k < n; ++k) print(last_);
-                break;
+            case 'b': fault("repeat"); break;
             case 'K':
                 if (!erasesAllowed_ || arg(0, 0) != 0) fault("erase in line");
                 for (int c = column_; c <= columns_; ++c) at(row_, c) = blank();
@@ -230,10 +225,19 @@ private:
     bool wrapPending_ = false, visible_ = true;
     int fg_ = -1, bg_ = -1;
     bool blink_ = false;
-    char32_t last_ = U' ';
 };
 
 constexpr int windowCells = windowRows * screenColumns;
+
+TerminalProfile profileOf(const char* term, const char* colorTerm = "") {
+    ProfileEnvironment e;
+    e.term = term, e.colorTerm = colorTerm;
+    return makeProfile(e);
+}
+const TerminalProfile& xterm() {
+    static const TerminalProfile p = profileOf("xterm-256color");
+    return p;
+}
 
 Screen blankScreen(int background = 0) {
     Screen s;
@@ -257,7 +261,7 @@ std::string show(TerminalRenderer& r, TestTerminal& terminal, const Screen& targ
 }
 
 TEST(Renderer, FirstRenderClearsAndDrawsAndHidesTheCursor) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     s.at(1, 1) = ScreenCell{0xC9, TextAttribute::make(14, 3)};
     std::string out;
@@ -271,7 +275,7 @@ TEST(Renderer, FirstRenderClearsAndDrawsAndHidesTheCursor) {
 }
 
 TEST(Renderer, UnchangedScreenSendsNothingAndOneCellSendsLittle) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     std::string out;
     r.render(s, out);
@@ -288,7 +292,7 @@ TEST(Renderer, UnchangedScreenSendsNothingAndOneCellSendsLittle) {
 }
 
 TEST(Renderer, TypingAtAVisibleCursorCostsTheCharacter) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     TestTerminal term(80, 25, false);
     const TextAttribute prompt = TextAttribute::make(4, 0, true);
     Screen s = blankScreen(3);
@@ -304,7 +308,7 @@ TEST(Renderer, TypingAtAVisibleCursorCostsTheCharacter) {
 }
 
 TEST(Renderer, BlanksDifferOnlyByBackground) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     std::string out;
     r.render(s, out);
@@ -315,7 +319,7 @@ TEST(Renderer, BlanksDifferOnlyByBackground) {
 }
 
 TEST(Renderer, BlinkIsSgr5AndTrueColourUsesThePalette) {
-    TerminalRenderer r(ColourMode::trueColour);
+    TerminalRenderer r(profileOf("xterm-256color", "truecolor"));
     TestTerminal term(80, 25, false);
     Screen s = blankScreen();
     s.at(2, 2) = ScreenCell{'X', TextAttribute::make(6, 0, true)};
@@ -332,11 +336,11 @@ TEST(Renderer, ColourChangesCarryOnlyWhatChanges) {
         {TextAttribute::make(7, 0), TextAttribute::make(7, 1), "\x1b[44m"},
         {TextAttribute::make(7, 0), TextAttribute::make(14, 0), "\x1b[93m"},
         {TextAttribute::make(7, 0), TextAttribute::make(4, 0, true), "\x1b[31;5m"},
-        {TextAttribute::make(4, 0, true), TextAttribute::make(4, 0), "\x1b[25m"},
+        {TextAttribute::make(4, 0, true), TextAttribute::make(4, 0), "\x1b[0;31;40m"},  // blink ends by a reset
         {TextAttribute::make(12, 1, true), TextAttribute::make(2, 4), "\x1b[0;32;41m"},  // reset is shorter
     };
     for (const Case& c : cases) {
-        TerminalRenderer r;
+        TerminalRenderer r(xterm());
         Screen s = blankScreen();
         s.at(5, 10) = ScreenCell{'a', c.from};
         std::string out;
@@ -349,7 +353,7 @@ TEST(Renderer, ColourChangesCarryOnlyWhatChanges) {
 }
 
 TEST(Renderer, VisibleCursorIsPlacedLast) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     std::string out;
     r.render(s, out);
@@ -357,11 +361,11 @@ TEST(Renderer, VisibleCursorIsPlacedLast) {
     s.cursorVisible = true;
     s.cursorRow = 14, s.cursorColumn = 50;
     r.render(s, out);
-    EXPECT_EQ(out, "\x1b[14;50H\x1b[?25h");
+    EXPECT_EQ(out, "\x1b[14;50H\x1b[?12l\x1b[?25h");  // xterm-256color's cnorm
 }
 
 TEST(Renderer, GlyphTableCoversEveryCode) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     Screen s = blankScreen();
     for (int code = 0; code < 256; ++code) s.cells[code] = ScreenCell{static_cast<std::uint8_t>(code), TextAttribute{7}};
     std::string out;
@@ -372,37 +376,29 @@ TEST(Renderer, GlyphTableCoversEveryCode) {
     EXPECT_EQ(out.find('\0'), std::string::npos);
 }
 
-// Runs of one glyph: repeated where that is shorter, but only ASCII ones, and
-// never ending in column 79; long blank runs erased.
-TEST(Renderer, RunsAreRepeatedOrErasedWhereShorter) {
+// Runs of one glyph are written out (no REP on any terminal); long blank
+// runs in a new background erased by characters.
+TEST(Renderer, RunsAreWrittenOutOrErased) {
     struct Case {
         int column, length;
         std::uint8_t code;
         int background;
-        const char* expect;  // expected in the output
-        const char* never;   // never in it
+        std::string expect;  // expected in the output
     } cases[] = {
-        {10, 20, '-', 0, "-\x1b[19b", nullptr},
-        {60, 20, '-', 0, "-\x1b[18b-", "\x1b[19b"},  // ends in column 79: cut short by one
-        {61, 20, '-', 0, "-\x1b[19b", nullptr},      // ends in column 80
-        {10, 20, 0xCD, 0, nullptr, "b"},              // ═ is not ASCII: written out
-        {10, 30, 32, 4, "\x1b[30X", nullptr},         // blanks in a new background: erased
-        {10, 4, '=', 0, "====", "b"},                 // too short to repeat
+        {10, 20, '-', 0, std::string(20, '-')},
+        {61, 20, '-', 0, std::string(20, '-')},  // to column 80
+        {10, 20, 0xCD, 0, "\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"},  // ═
+        {10, 30, 32, 4, "\x1b[30X"},  // blanks in a new background
     };
     for (const Case& c : cases) {
-        TerminalRenderer r;
+        TerminalRenderer r(xterm());
         TestTerminal term(80, 25, false);
         Screen s = blankScreen();
         show(r, term, s);
         for (int k = 0; k < c.length; ++k) s.at(7, c.column + k) = ScreenCell{c.code, TextAttribute::make(7, c.background)};
         s.at(7, 5) = ScreenCell{'x', TextAttribute::make(7, 0)};  // something after the move
         const std::string out = show(r, term, s);
-        if (c.expect) {
-            EXPECT_NE(out.find(c.expect), std::string::npos) << c.column << " " << c.length;
-        }
-        if (c.never) {
-            EXPECT_EQ(out.find(c.never), std::string::npos) << c.column << " " << c.length;
-        }
+        EXPECT_NE(out.find(c.expect), std::string::npos) << c.column << " " << c.length;
     }
 }
 
@@ -410,9 +406,10 @@ TEST(Renderer, RunsAreRepeatedOrErasedWhereShorter) {
 // scrolls them too instead of drawing them again, and leaves row 25.
 TEST(Renderer, ScrolledWindowIsScrolled) {
     for (const bool wholeTerminal : {false, true}) {
-        TerminalRenderer r;
-        if (wholeTerminal) r.setTerminalSize(80, 25);
-        TestTerminal term(wholeTerminal ? 80 : 100, wholeTerminal ? 25 : 30, wholeTerminal);
+        TerminalRenderer r(xterm());
+        const int rows = wholeTerminal ? 25 : 30;
+        r.setTerminalSize(wholeTerminal ? 80 : 100, rows);
+        TestTerminal term(wholeTerminal ? 80 : 100, rows, wholeTerminal);
         Screen s = blankScreen(1);
         for (int row = 1; row <= 25; ++row) put(s, row, 3, "line " + std::to_string(row) + " of the page", TextAttribute::make(14, 1));
         const std::size_t first = show(r, term, s).size();
@@ -421,7 +418,8 @@ TEST(Renderer, ScrolledWindowIsScrolled) {
         for (int i = 22 * screenColumns; i < 24 * screenColumns; ++i) up.cells[i] = ScreenCell{32, TextAttribute::make(7, 1)};
         put(up, 23, 3, "a new line", TextAttribute::make(10, 1));
         const std::string out = show(r, term, up);
-        EXPECT_NE(out.find("\x1b[1;24r\x1b[2S\x1b[r"), std::string::npos) << wholeTerminal;
+        const std::string scroll = "\x1b[1;24r\x1b[2S\x1b[1;" + std::to_string(rows) + "r";
+        EXPECT_NE(out.find(scroll), std::string::npos) << wholeTerminal;
         EXPECT_LT(out.size(), first / 5) << wholeTerminal;
     }
 }
@@ -429,7 +427,7 @@ TEST(Renderer, ScrolledWindowIsScrolled) {
 // On a terminal of exactly 80x25 the renderer may erase lines and the
 // display; a screen turning blank costs a few bytes.
 TEST(Renderer, WholeTerminalIsClearedByErasingTheDisplay) {
-    TerminalRenderer r;
+    TerminalRenderer r(xterm());
     r.setTerminalSize(80, 25);
     TestTerminal term(80, 25, true);
     Screen s = blankScreen(1);
@@ -438,8 +436,19 @@ TEST(Renderer, WholeTerminalIsClearedByErasingTheDisplay) {
     EXPECT_LE(show(r, term, blankScreen(0)).size(), 12u);
 }
 
+// Synchronized output only where the entry declares it (xterm-256color's
+// does not).
 TEST(Renderer, LargeUpdatesAreSynchronisedSmallOnesNot) {
-    TerminalRenderer r;
+    {
+        TerminalRenderer r(xterm());
+        TestTerminal term(80, 25, false);
+        Screen s = blankScreen();
+        for (int row = 1; row <= 25; ++row) put(s, row, 1, std::string(80, 'x'), TextAttribute{7});
+        EXPECT_EQ(show(r, term, s).find("2026"), std::string::npos);
+    }
+    TerminalProfile synchronising = xterm();
+    synchronising.sync = "\x1b[?2026%?%p1%{1}%-%tl%eh%;";
+    TerminalRenderer r(synchronising);
     TestTerminal term(80, 25, false);
     Screen s = blankScreen();
     for (int row = 1; row <= 25; ++row)
@@ -466,8 +475,8 @@ TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
         bool sizeKnown;
     } setups[] = {{80, 25, false}, {100, 30, false}, {80, 25, true}, {81, 26, true}};
     for (const Setup& setup : setups) {
-        for (const ColourMode mode : {ColourMode::standard16, ColourMode::trueColour}) {
-            TerminalRenderer r(mode);
+        for (const char* colorTerm : {"", "truecolor"}) {
+            TerminalRenderer r(profileOf("xterm-256color", colorTerm));
             if (setup.sizeKnown) r.setTerminalSize(setup.columns, setup.rows);
             const bool erases = setup.sizeKnown && setup.columns == 80 && setup.rows == 25;
             TestTerminal term(setup.columns, setup.rows, erases);

@@ -1,0 +1,125 @@
+// Named terminal operations: the one place that knows each sequence sent to
+// a terminal. Each operation is formed from the profile's capability (tiparm
+// fills in the parameters), or is "" where the profile lacks it; callers ask
+// `has...` first or plan with the sizes. Parametrised sequences are formed
+// once and kept, so sizes cost nothing in the renderer's cost model.
+//
+// Colours: each colour, blink and bold is an SGR part. Where every part and
+// the reset are ECMA-48 SGR sequences (CSI parameters m), several parts go
+// into one sequence, their parameters joined by ';', with parameter 0 for
+// the reset; elsewhere the parts are sent one after another. Blink and bold
+// are turned off only by the reset (terminfo names no other way).
+//
+// Not thread-safe (the kept sequences are filled on first use).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/model/screen.h"
+#include "console/terminal/terminal_profile.h"
+
+namespace console {
+
+class TerminalOps {
+public:
+    explicit TerminalOps(TerminalProfile profile);
+
+    const TerminalProfile& profile() const { return profile_; }
+
+    // ---- Cursor. Rows 1..screenRows + 1, columns 1..screenColumns, counts
+    // 1..screenColumns.
+    const std::string& moveTo(int row, int column) const;
+    const std::string& toColumn(int column) const;  // hpa
+    const std::string& toRow(int row) const;        // vpa
+    const std::string& right(int n) const;          // cuf
+    const std::string& left(int n) const;           // cub
+    const std::string& up(int n) const;             // cuu
+    const std::string& down(int n) const;           // cud
+    const std::string& right1() const { return profile_.cuf1; }
+    const std::string& left1() const { return profile_.cub1; }
+    const std::string& up1() const { return profile_.cuu1; }
+    const std::string& down1() const { return profile_.cud1; }
+    const std::string& carriageReturn() const { return profile_.cr; }
+    const std::string& home() const { return home_; }
+    bool hasCursorVisibility() const { return !profile_.civis.empty(); }
+    const std::string& hideCursor() const { return profile_.civis; }
+    const std::string& showCursor() const { return profile_.cnorm; }
+
+    // ---- Erases. Only where they take the current background (bce), which
+    // is what the renderer needs; clearScreen erases in the terminal's own
+    // colours after resetColours, and homes the cursor.
+    bool hasEraseChars() const { return profile_.bce && !profile_.ech.empty(); }
+    bool hasEraseLine() const { return profile_.bce && !profile_.el.empty(); }
+    bool hasEraseBelow() const { return profile_.bce && !profile_.ed.empty(); }
+    const std::string& eraseChars(int n) const;  // ech
+    const std::string& eraseLine() const { return profile_.el; }
+    const std::string& eraseBelow() const { return profile_.ed; }
+    const std::string& clearScreen() const { return profile_.clear; }
+    // Rows brought in by a scroll take the current background.
+    bool scrollFillsBackground() const { return profile_.bce; }
+
+    // ---- Scrolling up within a scroll region. The cursor is undefined after
+    // setting a region.
+    bool hasScrollRegion() const { return !profile_.csr.empty() && (!profile_.indn.empty() || !profile_.ind.empty()); }
+    std::string setScrollRegion(int top, int bottom) const;  // 1-based rows
+    bool hasScrollUp() const { return !profile_.indn.empty(); }
+    const std::string& scrollUp(int n) const;  // indn, 1..screenRows
+    const std::string& lineFeed() const { return profile_.ind; }
+
+    // ---- Colours.
+    struct Colours {
+        int foreground = 7, background = 0;  // PC colours
+        bool blink = false;
+    };
+    // What the terminal's colours are known to be: unknown, its own (just
+    // reset), or `from`.
+    enum class Known { unknown, own, colours };
+    // The sequence that takes the terminal's colours to `to`: the shorter of
+    // the changed parts alone (where nothing must be turned off) and a reset
+    // followed by all of `to`'s parts (no reset after one).
+    std::string colourChange(Known known, Colours from, Colours to) const;
+    // Whether the terminal shows the two foregrounds (or backgrounds) alike.
+    bool sameForeground(int a, int b) const { return foreground_[a & 15].full == foreground_[b & 15].full; }
+    bool sameBackground(int a, int b) const { return background_[a & 7].full == background_[b & 7].full; }
+    // How the terminal shows PC foreground `colour`: the colour it shows,
+    // whether bold. With 16 or more colours (or true colour) the colour
+    // itself.
+    int shownForeground(int colour) const;
+    bool shownBold(int colour) const { return profile_.brightByBold && colour >= 8; }
+    bool hasBlink() const { return !blink_.full.empty(); }
+    const std::string& resetColours() const { return profile_.sgr0; }
+
+    // ---- Synchronized output.
+    bool hasSync() const { return !syncBegin_.empty(); }
+    const std::string& beginSync() const { return syncBegin_; }
+    const std::string& endSync() const { return syncEnd_; }
+
+    // ---- xterm's window-manipulation request to resize the text area to
+    // rows x columns (CSI 8 ; rows ; columns t); "" where the entry does not
+    // mark xterm's extensions.
+    std::string resizeWindow(int rows, int columns) const;
+
+private:
+    struct Part {
+        std::string full;    // the whole sequence
+        std::string params;  // its SGR parameters, where parts combine
+    };
+    Part part(std::string full);
+    std::string join(const std::vector<const Part*>& parts) const;
+    const std::string& cached(std::vector<std::string>& table, std::vector<bool>& done, std::size_t i,
+                              const std::string& cap, int p1, int p2 = 0) const;
+
+    TerminalProfile profile_;
+    bool combinable_ = false;
+    std::array<Part, 16> foreground_;
+    std::array<Part, 8> background_;
+    Part blink_, bold_, reset_;
+    std::string home_, syncBegin_, syncEnd_;
+    // Kept sequences, filled on first use.
+    mutable std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_;
+    mutable std::vector<bool> cupDone_, hpaDone_, vpaDone_, cufDone_, cubDone_, cuuDone_, cudDone_, echDone_, indnDone_;
+};
+
+}  // namespace console

@@ -1,0 +1,160 @@
+#include "console/terminal/terminal_profile.h"
+
+#include <term.h>
+
+#include <cstdlib>
+#include <string_view>
+
+// <term.h> defines every capability's name as a macro.
+#undef lines
+#undef columns
+
+namespace console {
+
+namespace {
+
+std::string withoutPadding(std::string s) {
+    for (std::size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
+        const std::size_t end = s.find('>', at);
+        if (end == std::string::npos) break;
+        s.erase(at, end - at + 1);
+    }
+    return s;
+}
+
+std::string stringCap(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
+    return withoutPadding(s);
+}
+
+bool flagCap(const char* name) { return tigetflag(name) > 0; }
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+bool inScreenFamily(std::string_view term) { return term == "screen" || startsWith(term, "screen.") || startsWith(term, "screen-"); }
+bool inTmuxFamily(std::string_view term) { return term == "tmux" || startsWith(term, "tmux-") || startsWith(term, "tmux."); }
+
+// Reads the entry that setupterm has made current.
+TerminalProfile fromCurrentEntry(const std::string& term) {
+    TerminalProfile p;
+    p.term = term;
+    p.fromTerminfo = true;
+    p.cup = stringCap("cup");
+    p.cursorAddressing = !p.cup.empty() && !flagCap("hc");
+    p.hpa = stringCap("hpa"), p.vpa = stringCap("vpa");
+    p.cuf = stringCap("cuf"), p.cub = stringCap("cub"), p.cuu = stringCap("cuu"), p.cud = stringCap("cud");
+    p.cuf1 = stringCap("cuf1"), p.cub1 = stringCap("cub1"), p.cuu1 = stringCap("cuu1"), p.cud1 = stringCap("cud1");
+    p.cr = stringCap("cr"), p.home = stringCap("home");
+    p.ech = stringCap("ech"), p.el = stringCap("el"), p.ed = stringCap("ed"), p.clear = stringCap("clear");
+    p.csr = stringCap("csr"), p.ind = stringCap("ind"), p.indn = stringCap("indn");
+    p.sgr0 = stringCap("sgr0");
+    p.civis = stringCap("civis"), p.cnorm = stringCap("cnorm");
+    if (p.civis.empty() || p.cnorm.empty()) p.civis.clear(), p.cnorm.clear();  // both or neither
+    p.sync = stringCap("Sync");
+    p.bce = flagCap("bce");
+    p.xtermWindowOps = flagCap("XT");
+    p.colours = tigetnum("colors");
+    p.setaf = stringCap("setaf"), p.setab = stringCap("setab");
+    if (p.colours < 8 || p.setaf.empty() || p.setab.empty()) p.colours = 0, p.setaf.clear(), p.setab.clear();
+    p.brightBySetaf = p.colours >= 16;
+    p.bold = stringCap("bold");
+    p.blink = stringCap("blink");
+    return p;
+}
+
+// The conservative profile of a terminal without an entry: ECMA-48's cursor
+// position, erase in line and display, and SGR's 8 colours.
+TerminalProfile ecma48Profile(const std::string& term) {
+    TerminalProfile p;
+    p.term = term;
+    p.cursorAddressing = true;
+    p.cup = "\x1b[%i%p1%d;%p2%dH";
+    p.cr = "\r";
+    p.el = "\x1b[K";
+    p.clear = "\x1b[H\x1b[J";
+    p.sgr0 = "\x1b[0m";
+    p.colours = 8;
+    p.setaf = "\x1b[3%p1%dm";
+    p.setab = "\x1b[4%p1%dm";
+    return p;
+}
+
+// Where terminfo is known to be wrong for the terminal in front of us,
+// recognised by a reliable marker.
+struct Adjustment {
+    bool (*applies)(const ProfileEnvironment&, const TerminalProfile&);
+    void (*apply)(TerminalProfile&);
+    const char* record;  // what and why
+};
+
+const Adjustment adjustments[] = {
+    {[](const ProfileEnvironment&, const TerminalProfile& p) { return inScreenFamily(p.term) && p.colours == 8; },
+     [](TerminalProfile& p) { p.brightFg = "\x1b[9%p1%dm"; },
+     "TERM screen: bright foregrounds by SGR 90-97; GNU screen takes them as its bright colours and passes them on "
+     "(so does tmux, which also answers to this TERM), though the entry says colors#8"},
+    {[](const ProfileEnvironment&, const TerminalProfile& p) { return p.term == "linux" && p.colours == 8; },
+     [](TerminalProfile& p) { p.brightFg = "\x1b[9%p1%dm"; },
+     "TERM linux: bright foregrounds by SGR 90-97, which console_codes(4) documents as \"bright versions of 30..37\", "
+     "though the entry says colors#8 (the PC's backgrounds are its 8 normal ones, 40-47)"},
+    {[](const ProfileEnvironment&, const TerminalProfile& p) {
+         return p.term == "linux" && p.civis.find("\x1b[?25l") != std::string::npos &&
+                p.cnorm.find("\x1b[?25h") != std::string::npos;
+     },
+     [](TerminalProfile& p) { p.civis = "\x1b[?25l", p.cnorm = "\x1b[?25h"; },
+     "TERM linux: the cursor hidden and shown by DECTCEM (CSI ? 25 l/h) alone, as console_codes(4) lists it; the "
+     "entry's cursor-size sequences (CSI ? 1 c, CSI ? 0 c) belong to the VGA soft cursor and are left out"},
+    {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.sty && !inScreenFamily(p.term) && p.bce; },
+     [](TerminalProfile& p) { p.bce = false; },
+     "STY set: inside GNU screen, whose default is no background-colour erase (defbce off), whatever TERM a "
+     "configuration gave: no bce"},
+    {[](const ProfileEnvironment& e, const TerminalProfile& p) {
+         return e.tmux && !inScreenFamily(p.term) && !inTmuxFamily(p.term) && p.bce;
+     },
+     [](TerminalProfile& p) { p.bce = false; },
+     "TMUX set: inside a tmux pane, whose own entries (tmux, tmux-256color) do not claim background-colour erase; "
+     "a TERM naming another terminal there describes the outer one: no bce"},
+    {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.termProgram == "Apple_Terminal" && p.trueColour; },
+     [](TerminalProfile& p) { p.trueColour = false; },
+     "TERM_PROGRAM=Apple_Terminal: macOS Terminal has no 24-bit colour, so a COLORTERM it passes on came from "
+     "elsewhere: its 16 colours are used"},
+};
+
+}  // namespace
+
+ProfileEnvironment ProfileEnvironment::fromProcess() {
+    ProfileEnvironment e;
+    if (const char* t = std::getenv("TERM")) e.term = t;
+    if (const char* c = std::getenv("COLORTERM")) e.colorTerm = c;
+    if (const char* p = std::getenv("TERM_PROGRAM")) e.termProgram = p;
+    e.tmux = std::getenv("TMUX") != nullptr;
+    e.sty = std::getenv("STY") != nullptr;
+    return e;
+}
+
+TerminalProfile makeProfile(const ProfileEnvironment& environment) {
+    if (!environment.term || environment.term->empty()) {
+        TerminalProfile none;
+        return none;  // no cursor addressing
+    }
+    const std::string& term = *environment.term;
+    TerminalProfile p;
+    int error = 0;
+    TERMINAL* saved = cur_term;
+    if (setupterm(term.c_str(), -1, &error) == 0) {
+        p = fromCurrentEntry(term);
+        TERMINAL* read = set_curterm(saved);
+        del_curterm(read);
+    } else {
+        set_curterm(saved);
+        p = ecma48Profile(term);
+    }
+    p.trueColour = p.colours >= 8 && (environment.colorTerm == "truecolor" || environment.colorTerm == "24bit");
+    if (p.cursorAddressing)
+        for (const Adjustment& a : adjustments)
+            if (a.applies(environment, p)) a.apply(p), p.adjustments.push_back(a.record);
+    p.brightByBold = !p.brightBySetaf && p.brightFg.empty() && !p.bold.empty() && p.colours >= 8;
+    return p;
+}
+
+}  // namespace console

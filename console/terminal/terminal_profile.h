@@ -1,0 +1,88 @@
+// What the terminal can do: one plain-data profile, read at start-up from
+// the terminfo entry that $TERM names (ncurses' libtinfo), with a few
+// documented adjustments where an entry is known to understate or overstate
+// what the terminal behind it does. The renderer and the terminal operations
+// obey it: nothing the profile lacks is ever sent.
+//
+// Decisions:
+// - Capabilities are kept as terminfo writes them (parametrised ones in its
+//   %p1 language); the terminal operations (terminal_ops.h) fill in the
+//   parameters with tiparm. Padding ($<n>) is removed: the suite writes to
+//   emulators, which never need delays.
+// - REP (`rep`) is never used, whatever the entry says: several terminals
+//   that announce it ignore or mishandle it, and it saves under 2 % of the
+//   bytes.
+// - Erasing (ech, el, ed) and scrolled-in rows are used only where the entry
+//   has background-colour erase (bce); elsewhere an erase would show the
+//   terminal's own background, never a colour of the PC's, so coloured blanks
+//   are written as spaces.
+// - Scrolling is up only, inside a scroll region (csr), by indn where the
+//   entry has it, else by line feeds (ind) at the region's bottom.
+// - Colours: setaf/setab for the 8 colours; bright foregrounds by setaf 8..15
+//   where the entry has 16 colours or more, by SGR 90-97 where an adjustment
+//   below says the terminal takes them, else by bold where the entry has it
+//   (ECMA-48's "bold or increased intensity"), else as the normal colour.
+//   COLORTERM=truecolor or 24bit gives the exact VGA colours (38;2 / 48;2).
+// - Synchronized output only where the entry declares it (the `Sync`
+//   extended capability): a terminal that has not said so is sent nothing of
+//   it.
+// - An unknown TERM (no entry) gets a conservative ECMA-48 profile: cursor
+//   addressing (CUP), erase line (EL), erase display (ED) for the first
+//   clear, the 8 colours, carriage return; coloured blanks as spaces, no
+//   blink, no cursor hiding.
+// - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
+//   or empty) cannot show the screen: `cursorAddressing` is false and the
+//   back end refuses to start.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace console {
+
+// The parts of the environment the profile depends on.
+struct ProfileEnvironment {
+    std::optional<std::string> term;  // TERM; nullopt when unset
+    std::string colorTerm;            // COLORTERM
+    std::string termProgram;          // TERM_PROGRAM
+    bool tmux = false;                // TMUX is set: inside a tmux pane
+    bool sty = false;                 // STY is set: inside a GNU screen window
+
+    static ProfileEnvironment fromProcess();
+};
+
+struct TerminalProfile {
+    std::string term;             // the TERM it describes
+    bool fromTerminfo = false;    // false: the conservative ECMA-48 profile
+    bool cursorAddressing = false;
+
+    // Capabilities as terminfo strings, "" where absent.
+    std::string cup, hpa, vpa;        // absolute moves
+    std::string cuf, cub, cuu, cud;   // moves by n
+    std::string cuf1, cub1, cuu1, cud1, cr, home;
+    std::string ech, el, ed, clear;   // erases
+    std::string csr, ind, indn;       // scroll region, scrolling up within it
+    std::string sgr0, civis, cnorm;
+    std::string sync;                 // synchronized output: 1 begins, 2 ends
+    bool bce = false;                 // erases take the current background
+    bool xtermWindowOps = false;      // the entry marks xterm's extensions (XT)
+
+    // Colours: setaf/setab (ANSI numbers), used for 0..7, and for 8..15
+    // where brightBySetaf; brightFg instead where set (a terminal taking SGR
+    // 90-97 whose entry says 8 colours). Empty setaf: no colours at all.
+    int colours = 0;
+    std::string setaf, setab, brightFg;
+    bool brightBySetaf = false;
+    bool brightByBold = false;        // bright foregrounds shown by `bold`
+    std::string bold, blink;
+    bool trueColour = false;          // exact VGA colours by 38;2 / 48;2
+
+    // The adjustments applied, each with its reason (for the record).
+    std::vector<std::string> adjustments;
+};
+
+// The profile for `environment`, from the terminfo database.
+TerminalProfile makeProfile(const ProfileEnvironment& environment);
+
+}  // namespace console

@@ -1,0 +1,470 @@
+// The renderer on each common TERM: the three programs' screens (through the
+// scripted back end) and random screens rendered with that TERM's profile.
+// Every escape sequence sent must be one the terminal's terminfo entry names
+// (its capabilities over their parameters, REP never; SGR parameters only
+// those of its colour, blink, bold and reset strings; erases only where they
+// take the current background or in the terminal's own colours), for
+// `linux` also one that console_codes(4) lists; and the screens, replayed
+// through libvterm, must be exactly the model's, in the colours the profile
+// can show.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/model/console.h"
+#include "console/scripted/scripted_platform.h"
+#include "console/terminal/cp437.h"
+#include "console/terminal/palette.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/terminal_profile.h"
+#include "horoscope.h"
+#include "mindcards.h"
+#include "tablets.h"
+#include "terminal_session.h"
+
+// Last: <term.h> defines every capability's name as a macro.
+#include <term.h>
+#undef lines
+#undef columns
+#undef bell
+
+namespace console {
+namespace {
+
+constexpr const char* unknownTerm = "suite-no-such-terminal";
+
+// ---------------------------------------------------------------- tokens
+
+// The output cut into control functions: ESC sequences (CSI with its
+// parameters and final byte, a character-set designation, or ESC and one
+// byte) and C0 controls; text is left out.
+std::vector<std::string> controlFunctions(const std::string& s) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
+            std::size_t j = i + 2;
+            while (j < s.size() && (static_cast<unsigned char>(s[j]) < 0x40 || static_cast<unsigned char>(s[j]) > 0x7e)) ++j;
+            out.push_back(s.substr(i, j + 1 - i));
+            i = j + 1;
+        } else if (b == 0x1b && i + 2 < s.size() && (s[i + 1] == '(' || s[i + 1] == ')')) {
+            out.push_back(s.substr(i, 3)), i += 3;
+        } else if (b == 0x1b) {
+            out.push_back(s.substr(i, 2)), i += 2;
+        } else if (b < 0x20 || b == 0x7f) {
+            out.push_back(s.substr(i, 1)), ++i;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool isSgr(const std::string& f) { return f.size() >= 3 && f[0] == 0x1b && f[1] == '[' && f.back() == 'm'; }
+
+std::vector<int> sgrParameters(const std::string& f) {
+    std::vector<int> p;
+    std::string n;
+    for (std::size_t i = 2; i + 1 < f.size(); ++i) {
+        if (f[i] == ';') p.push_back(n.empty() ? 0 : std::stoi(n)), n.clear();
+        else n += f[i];
+    }
+    p.push_back(n.empty() ? 0 : std::stoi(n));
+    return p;
+}
+
+// What a terminal's entry allows: the control functions of its capability
+// strings over their parameters, and the SGR parameter groups of its colour
+// strings.
+struct Allowed {
+    std::set<std::string> functions;
+    std::set<std::string> erases;  // of them, those that erase
+    std::set<std::vector<int>> sgrGroups;
+    bool bce = false;
+    bool linux = false;
+
+    void add(const std::string& s, bool erase = false) {
+        for (const std::string& f : controlFunctions(s)) {
+            if (isSgr(f)) sgrGroups.insert(sgrParameters(f));
+            else functions.insert(f), erase ? (void)erases.insert(f) : (void)0;
+        }
+    }
+};
+
+std::string cap(const char* name) {
+    const char* s = tigetstr(name);
+    return s == nullptr || s == reinterpret_cast<const char*>(-1) ? "" : s;
+}
+
+Allowed allowedFor(const std::string& term, bool trueColour) {
+    Allowed a;
+    int error = 0;
+    auto each = [&](const char* name, int from, int to, bool erase = false) {
+        const std::string c = cap(name);
+        if (c.empty()) return;
+        for (int n = from; n <= to; ++n) a.add(tiparm(c.c_str(), n), erase);
+    };
+    if (setupterm(term.c_str(), -1, &error) == 0) {
+        a.bce = tigetflag("bce") > 0;
+        a.linux = term == "linux";
+        const std::string cup = cap("cup"), csr = cap("csr");
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 100; ++c) a.add(tiparm(cup.c_str(), r, c));
+        for (int t = 0; t < 30 && !csr.empty(); ++t)
+            for (int b = t; b < 30; ++b) a.add(tiparm(csr.c_str(), t, b));
+        each("hpa", 0, 99), each("vpa", 0, 29);
+        for (const char* m : {"cuf", "cub", "cuu", "cud", "indn"}) each(m, 1, 99);
+        each("ech", 1, 99, true);
+        for (const char* s : {"cuf1", "cub1", "cuu1", "cud1", "cr", "home", "ind", "civis", "cnorm", "sgr0", "blink", "bold"})
+            a.add(cap(s));
+        for (const char* s : {"el", "ed", "clear"}) a.add(cap(s), true);
+        const int colours = tigetnum("colors");
+        each("setaf", 0, std::min(colours, 16) - 1), each("setab", 0, 7);
+        // The entries that understate their colours, as the profile's
+        // adjustments document: GNU screen and tmux (TERM screen) and the
+        // Linux console take SGR 90-97.
+        if (colours == 8 && (term == "screen" || term == "linux"))
+            for (int n = 90; n <= 97; ++n) a.sgrGroups.insert({n});
+        del_curterm(cur_term);
+    } else {
+        // The conservative ECMA-48 profile.
+        for (int r = 1; r <= 30; ++r)
+            for (int c = 1; c <= 100; ++c) a.functions.insert("\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "H");
+        a.add("\r"), a.add("\x1b[K", true), a.add("\x1b[H\x1b[J", true), a.add("\x1b[0m");
+        for (int n = 0; n < 8; ++n) a.sgrGroups.insert({30 + n}), a.sgrGroups.insert({40 + n});
+    }
+    if (trueColour)
+        for (const Rgb c : vgaPalette) a.sgrGroups.insert({38, 2, c.r, c.g, c.b}), a.sgrGroups.insert({48, 2, c.r, c.g, c.b});
+    return a;
+}
+
+// console_codes(4): the control functions the Linux console carries out.
+bool inConsoleCodes(const std::string& f) {
+    if (f.size() == 1) return std::string("\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x18\x1a").find(f[0]) != std::string::npos;
+    if (f[1] != '[') return f.size() == 2 ? std::string("cDEHMZ78>=").find(f[1]) != std::string::npos : f[1] == '(' || f[1] == ')';
+    const char final = f.back();
+    if (f[2] == '?') {
+        const int mode = std::stoi(f.substr(3));
+        return (final == 'h' || final == 'l') && std::set<int>{1, 3, 5, 6, 7, 8, 9, 25, 1000}.count(mode);
+    }
+    if (final == 'm') {
+        for (int p : sgrParameters(f))
+            if (!(p <= 5 || p == 7 || (p >= 10 && p <= 12) || (p >= 21 && p <= 25) || p == 27 || (p >= 30 && p <= 49) ||
+                  (p >= 90 && p <= 97) || (p >= 100 && p <= 107)))
+                return false;
+        return true;
+    }
+    return std::string("@ABCDEFGHJKLMPXacdefghlmnqrsu`").find(final) != std::string::npos;
+}
+
+// Checks each control function of the output as it streams.
+class Checker {
+public:
+    explicit Checker(Allowed allowed) : allowed_(std::move(allowed)) {}
+
+    void check(const std::string& bytes) {
+        for (const std::string& f : controlFunctions(bytes)) {
+            if (faults.size() > 5) return;
+            if (f.size() > 2 && f[1] == '[' && f.back() == 'b') fault("REP", f);
+            if (allowed_.linux && !inConsoleCodes(f)) fault("not in console_codes(4)", f);
+            if (isSgr(f)) {
+                sgr(f);
+            } else if (!allowed_.functions.count(f)) {
+                fault("not in the entry", f);
+            } else if (allowed_.erases.count(f) && !allowed_.bce && coloured_) {
+                fault("erase in a colour without bce", f);
+            }
+        }
+    }
+
+    std::vector<std::string> faults;
+
+private:
+    void fault(const char* what, const std::string& f) {
+        std::string shown;
+        for (char c : f) shown += c == 0x1b ? std::string("ESC") : std::string(1, c);
+        faults.push_back(std::string(what) + ": " + shown);
+    }
+
+    void sgr(const std::string& f) {
+        const std::vector<int> p = sgrParameters(f);
+        for (std::size_t i = 0; i < p.size();) {
+            std::size_t longest = 0;
+            for (const std::vector<int>& g : allowed_.sgrGroups)
+                if (g.size() > longest && i + g.size() <= p.size() && std::equal(g.begin(), g.end(), p.begin() + static_cast<long>(i)))
+                    longest = g.size();
+            if (longest == 0) return fault("SGR parameter not in the entry", f);
+            if (p[i] == 0) coloured_ = false;
+            else if ((p[i] >= 40 && p[i] <= 47) || p[i] == 48) coloured_ = true;
+            i += longest;
+        }
+    }
+
+    Allowed allowed_;
+    bool coloured_ = true;  // unknown at first
+};
+
+// ---------------------------------------------------------------- libvterm
+
+class Replay {
+public:
+    Replay(int columns, int rows) : vt_(vterm_new(rows, columns)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean != 0;
+            return 1;
+        };
+        vterm_screen_set_callbacks(screen_, &callbacks_, &visible_);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Replay() { vterm_free(vt_); }
+    void feed(const std::string& s) { vterm_input_write(vt_, s.data(), s.size()); }
+
+    // Where the terminal differs from `target` as the profile shows it, "".
+    std::string differenceFrom(const Screen& target, const TerminalOps& ops) const {
+        for (int r = 1; r <= screenRows; ++r)
+            for (int c = 1; c <= screenColumns; ++c) {
+                VTermScreenCell cell;
+                vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+                const ScreenCell want = target.at(r, c);
+                const std::string where = "cell " + std::to_string(r) + "," + std::to_string(c);
+                if (colour(cell.bg, false, ops) != want.attribute.background()) return where + " background";
+                if (isBlankGlyph(want.code)) {
+                    if (cell.chars[0] != 0 && cell.chars[0] != ' ') return where + " not blank";
+                    continue;
+                }
+                if (cell.chars[0] != cp437ToUnicode(want.code)) return where + " glyph";
+                if (colour(cell.fg, true, ops) != ops.shownForeground(want.attribute.foreground())) return where + " foreground";
+                if ((cell.attrs.bold != 0) != ops.shownBold(want.attribute.foreground())) return where + " bold";
+                if ((cell.attrs.blink != 0) != (want.attribute.blink() && ops.hasBlink())) return where + " blink";
+            }
+        VTermPos pos;
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        if (ops.hasCursorVisibility() && visible_ != target.cursorVisible) return "cursor visibility";
+        if (target.cursorVisible && (pos.row + 1 != target.cursorRow || pos.col + 1 != target.cursorColumn)) return "cursor position";
+        return "";
+    }
+
+private:
+    static int colour(const VTermColor& v, bool foreground, const TerminalOps& ops) {
+        if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&v) : VTERM_COLOR_IS_DEFAULT_BG(&v)) return -1;
+        if (VTERM_COLOR_IS_INDEXED(&v)) {
+            if (v.indexed.idx >= 16) return -2;
+            return pcColour(v.indexed.idx & 7) + (v.indexed.idx >= 8 ? 8 : 0);
+        }
+        for (int c = 0; c < 16; ++c)
+            if (ops.profile().trueColour && vgaColour(c) == Rgb{v.rgb.red, v.rgb.green, v.rgb.blue}) return c;
+        return -2;
+    }
+
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+    bool visible_ = true;
+};
+
+// ---------------------------------------------------------------- the harness
+
+struct Case {
+    const char* term;
+    const char* colorTerm;
+};
+
+const Case cases[] = {
+    {"xterm-256color", ""}, {"xterm-256color", "truecolor"}, {"tmux-256color", ""}, {"screen", ""},
+    {"screen-256color", ""}, {"linux", ""},                  {"rxvt-unicode-256color", ""}, {"ansi", ""},
+    {unknownTerm, ""},
+};
+
+TerminalProfile profileFor(const Case& c) {
+    ProfileEnvironment e;
+    e.term = c.term, e.colorTerm = c.colorTerm;
+    return makeProfile(e);
+}
+
+// Renders every screen the program presents (and the hand-over's settle),
+// checks the bytes and compares the replayed screen with the model.
+class RenderingPlatform : public ScriptedPlatform {
+public:
+    RenderingPlatform(const Case& c, int columns, int rows)
+        : renderer_(profileFor(c)), checker_(allowedFor(c.term, *c.colorTerm != 0)), replay_(columns, rows) {
+        renderer_.setTerminalSize(columns, rows);
+    }
+    void present(const Screen& screen) override {
+        ScriptedPlatform::present(screen);
+        show(screen);
+    }
+    int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override {
+        show(screen);
+        std::string out;
+        renderer_.settle(screen, attribute, out);
+        emit(out);
+        return ScriptedPlatform::startProgram(name, screen, attribute);
+    }
+    void show(const Screen& screen) {
+        std::string out;
+        renderer_.render(screen, out);
+        emit(out);
+        ++screens;
+        if (difference.empty()) {
+            difference = replay_.differenceFrom(screen, renderer_.ops());
+            if (!difference.empty()) difference += " on screen " + std::to_string(screens);
+        }
+    }
+    void emit(const std::string& out) {
+        bytes += out.size();
+        checker_.check(out);
+        replay_.feed(out);
+    }
+
+    const std::vector<std::string>& faults() const { return checker_.faults; }
+    std::string difference;
+    int screens = 0;
+    std::size_t bytes = 0;
+
+private:
+    TerminalRenderer renderer_;
+    Checker checker_;
+    Replay replay_;
+};
+
+// Types each key ten seconds after the one before, so none falls into a
+// wait that drops keys.
+void typeSlowly(RenderingPlatform& p, const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        p.type(keys.substr(i, 1), p.now() + static_cast<Nanos>(i + 1) * 10 * ScriptedPlatform::second);
+}
+
+struct Program {
+    const char* name;
+    std::string keys;
+    std::function<void(Console&)> run;
+};
+
+const Program programs[] = {
+    {"horoscope", "5\rxm12\rxe", [](Console& c) { horoscope::mainLoop(c); }},
+    {"tablets", " am wex", [](Console& c) { tablets::mainSequence(c); }},
+    {"mindcards", "ynynnnrnnnnnyqq", [](Console& c) { mindcards::mainSequence(c); }},
+};
+
+std::string label(const Case& c) { return std::string(c.term) + (*c.colorTerm ? std::string(" COLORTERM=") + c.colorTerm : ""); }
+
+TEST(TerminalProfiles, ProgramScreensUseOnlyTheProfileAndShowExactly) {
+    for (const Case& c : cases)
+        for (const Program& program : programs) {
+            RenderingPlatform platform(c, 80, 25);
+            platform.addProgram("TELVA.EXE");
+            Console con(platform);
+            typeSlowly(platform, program.keys);
+            runScripted([&] { program.run(con); });
+            EXPECT_GE(platform.screens, 5) << label(c) << " " << program.name;
+            EXPECT_EQ(platform.difference, "") << label(c) << " " << program.name;
+            EXPECT_TRUE(platform.faults().empty()) << label(c) << " " << program.name << ": " << platform.faults().front();
+        }
+}
+
+// Random screens and edits of the kinds the programs make (frames, text,
+// bars, scrolls, clears, a cursor shown or hidden), on an 80x25 terminal
+// and on a larger one.
+TEST(TerminalProfiles, RandomScreensUseOnlyTheProfileAndShowExactly) {
+    for (const Case& c : cases)
+        for (const auto& [columns, rows] : {std::pair{80, 25}, std::pair{100, 30}}) {
+            std::mt19937 random(7);
+            auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            auto attribute = [&] { return TextAttribute::make(pick(16), pick(8), pick(6) == 0); };
+            const std::uint8_t glyphs[] = {'a', 'Z', '5', ' ', '-', '*', 0xCD, 0xBA, 0xC9, 0xFF, 0, 0xB0, 0x81};
+            RenderingPlatform platform(c, columns, rows);
+            Screen s;
+            s.cells.fill(ScreenCell{32, TextAttribute::make(7, pick(8))});
+            for (int step = 0; step < 120 && platform.difference.empty(); ++step) {
+                switch (pick(6)) {
+                    case 0:
+                        s.cells.fill(ScreenCell{32, TextAttribute::make(7, pick(8))});
+                        break;
+                    case 1: {
+                        const int k = 1 + pick(3), windowCells = windowRows * screenColumns;
+                        for (int i = 0; i < windowCells; ++i)
+                            s.cells[i] = i + k * screenColumns < windowCells ? s.cells[i + k * screenColumns] : ScreenCell{32, attribute()};
+                        break;
+                    }
+                    default: {
+                        const int row = 1 + pick(25), column = 1 + pick(80), n = 1 + pick(81 - column);
+                        const TextAttribute a = attribute();
+                        const bool run = pick(2) == 0;
+                        const std::uint8_t g = glyphs[pick(sizeof glyphs)];
+                        for (int k = 0; k < n; ++k) s.at(row, column + k) = ScreenCell{run ? g : glyphs[pick(sizeof glyphs)], a};
+                    }
+                }
+                s.cursorVisible = pick(2) == 0;
+                s.cursorRow = 1 + pick(25), s.cursorColumn = 1 + pick(80);
+                platform.show(s);
+            }
+            EXPECT_EQ(platform.difference, "") << label(c) << " " << columns << "x" << rows;
+            EXPECT_TRUE(platform.faults().empty()) << label(c) << " " << columns << "x" << rows << ": " << platform.faults().front();
+        }
+}
+
+// What the profile makes of each entry, and of the markers the adjustments
+// key on.
+TEST(TerminalProfiles, EntriesAndAdjustments) {
+    struct Expect {
+        const char* term;
+        bool tmux, sty;
+        const char* termProgram;
+        const char* colorTerm;
+        bool bce, scrollUp, bright, bold, trueColour;
+    } expects[] = {
+        {"xterm-256color", false, false, "", "", true, true, true, false, false},
+        {"xterm-256color", false, false, "", "24bit", true, true, true, false, true},
+        {"xterm-256color", false, false, "Apple_Terminal", "truecolor", true, true, true, false, false},
+        {"xterm-256color", true, false, "", "", false, true, true, false, false},  // TERM overridden inside tmux
+        {"xterm-256color", false, true, "", "", false, true, true, false, false},  // ... inside GNU screen
+        {"screen", false, true, "", "", false, true, true, false, false},          // 90-97 though colors#8
+        {"linux", false, false, "", "", true, false, true, false, false},          // no SU: line feeds
+        {"ansi", false, false, "", "", false, true, false, true, false},           // bright by bold
+        {"xterm", false, false, "", "", true, true, false, true, false},
+        {unknownTerm, false, false, "", "", false, false, false, false, false},
+    };
+    for (const Expect& e : expects) {
+        ProfileEnvironment env;
+        env.term = e.term, env.tmux = e.tmux, env.sty = e.sty, env.termProgram = e.termProgram, env.colorTerm = e.colorTerm;
+        const TerminalProfile p = makeProfile(env);
+        const TerminalOps ops(p);
+        const std::string what = std::string(e.term) + (e.tmux ? " TMUX" : "") + (e.sty ? " STY" : "") + " " + e.termProgram;
+        EXPECT_TRUE(p.cursorAddressing) << what;
+        EXPECT_EQ(p.fromTerminfo, e.term != std::string(unknownTerm)) << what;
+        EXPECT_EQ(ops.hasEraseChars() || ops.hasEraseLine(), e.bce) << what;
+        EXPECT_EQ(ops.hasScrollUp(), e.scrollUp) << what;
+        EXPECT_EQ(ops.shownForeground(14) == 14, e.bright || e.trueColour) << what;
+        EXPECT_EQ(ops.shownBold(14), e.bold) << what;
+        EXPECT_EQ(p.trueColour, e.trueColour) << what;
+    }
+    for (const char* none : {"dumb", ""}) {
+        ProfileEnvironment env;
+        env.term = none;
+        EXPECT_FALSE(makeProfile(env).cursorAddressing) << none;
+    }
+    EXPECT_FALSE(makeProfile(ProfileEnvironment{}).cursorAddressing);
+}
+
+// A terminal that cannot place the cursor: one line on standard error and
+// status 1, before anything is written to the terminal.
+TEST(TerminalProfiles, NoCursorAddressingEndsWithStatusOne) {
+    for (const char* term : {"TERM=dumb", "TERM="}) {
+        e2e::TempDirectory dir;
+        e2e::TerminalSession session(HOROSCOPE_PATH, dir.path(), {}, 80, 25, {term});
+        EXPECT_EQ(session.waitExit(), 1) << term;
+        EXPECT_NE(session.output().find("cursor"), std::string::npos) << term;
+        EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << term;
+    }
+}
+
+}  // namespace
+}  // namespace console
