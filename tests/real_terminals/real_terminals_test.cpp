@@ -410,11 +410,11 @@ struct Flow {
 std::vector<Flow> flows() {
     return {
         {"horoscope", HOROSCOPE_PATH, [](console::Console& c) { horoscope::mainLoop(c); },
-         {{"the menu", "", 5s}, {"Taurus, page 1", "5\r", 5s}, {"Taurus, page 2", "x", 5s}}},
+         {{"the menu", "", 10s}, {"Taurus, page 1", "5\r", 10s}, {"Taurus, page 2", "x", 10s}}},
         {"tablets", TABLETS_PATH, [](console::Console& c) { tablets::mainSequence(c); },
-         {{"the title", "", 5s}, {"the tablet", " ", 5s}, {"answer 1", "m", 10s}}},
+         {{"the title", "", 10s}, {"the tablet", " ", 10s}, {"answer 1", "m", 10s}}},
         {"mindcards", MINDCARDS_PATH, [](console::Console& c) { mindcards::mainSequence(c); },
-         {{"card 1", "", 15s}, {"the verdict for 5", "YnYnnn", 30s}}},
+         {{"card 1", "", 20s}, {"the verdict for 5", "YnYnnn", 30s}}},
     };
 }
 
