@@ -338,7 +338,7 @@ void PrintTo(const Arrangement& a, std::ostream* out) { *out << a.name; }
 class Multiplexer {
 public:
     Multiplexer(const Arrangement& setup, const std::string& program, const std::string& directory)
-        : socket_(directory + "/tmux.socket") {
+        : socket_(directory + "/tmux.socket"), gnuScreen_(setup.gnuScreen) {
         const std::string screens = directory + "/screens";
         mkdir(screens.c_str(), 0700);
         environment_ = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + directory, "LANG=C.UTF-8",
@@ -352,7 +352,12 @@ public:
         command.push_back(program);
         started_ = run(command, environment_).status == 0;
     }
-    ~Multiplexer() { tmux({"kill-server"}); }
+    // GNU screen detaches when its terminal goes away, leaving the program
+    // running: it is told to quit first.
+    ~Multiplexer() {
+        if (gnuScreen_) run({"screen", "-S", "suite", "-X", "quit"}, environment_);
+        tmux({"kill-server"});
+    }
     Multiplexer(const Multiplexer&) = delete;
     Multiplexer& operator=(const Multiplexer&) = delete;
 
@@ -375,6 +380,7 @@ public:
 
 private:
     std::string socket_;
+    bool gnuScreen_;
     std::vector<std::string> environment_;
     bool started_ = false;
 };
@@ -418,16 +424,6 @@ std::vector<Flow> flows() {
     };
 }
 
-// GNU screen draws wrongly on the renderer of today (it ignores REP and has
-// no background-colour erase); until the renderer obeys terminfo, its cases
-// are built with SUITE_SCREEN_KNOWN_BROKEN and check that the fault is still
-// seen, so that the fix turns them into ordinary cases at once.
-#ifdef SUITE_SCREEN_KNOWN_BROKEN
-constexpr bool screenKnownBroken = true;
-#else
-constexpr bool screenKnownBroken = false;
-#endif
-
 class RealTerminal : public ::testing::TestWithParam<std::tuple<Arrangement, int>> {};
 
 TEST_P(RealTerminal, EveryScreenCellByCell) {
@@ -446,8 +442,6 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
                                 {"TMUX="});
     ASSERT_TRUE(client.waitFor([&] { return mux.paneSize() == "80x25\n"; }, 5s)) << mux.paneSize();
 
-    const bool expectBroken = setup.gnuScreen && screenKnownBroken;
-    bool sawFault = false;
     std::string keys;
     for (const Step& step : flow.steps) {
         keys += step.keys;
@@ -463,16 +457,8 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
                     if (!at(seen, r, c).reported) at(seen, r, c) = fromClient(client.cell(r, c));
             diff = difference(want, seen, mux.cursor());
         } while (!diff.empty() && std::chrono::steady_clock::now() < end);
-        if (expectBroken) {
-            sawFault = sawFault || !diff.empty();
-            if (!diff.empty()) break;  // keys would go to a screen other than the model's
-            continue;
-        }
         ASSERT_TRUE(diff.empty()) << flow.name << " under " << setup.name << ", " << step.what << " (after keys \"" << keys
                             << "\"):\n" << diff;
-    }
-    if (expectBroken) {
-        EXPECT_TRUE(sawFault) << "GNU screen now shows every screen right: build without SUITE_SCREEN_KNOWN_BROKEN";
     }
 }
 
