@@ -9,7 +9,11 @@
 // Each side's result is checked against the frames: curses and the reference
 // through libvterm, our output also replayed through tmux.
 //
+// With --term, the same for one TERM (ours and curses read its terminfo
+// entry), horoscope and tablets only, without the bound (which is xterm's).
+//
 // Usage: output_bytes_bench            the table
+//        output_bytes_bench --term T   the table for TERM=T
 //        output_bytes_bench --replay F  (internal) writes F's chunks, one per key
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -18,6 +22,7 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "console/terminal/palette.h"
+#include "console/terminal/terminal_profile.h"
 #include "output_bytes.h"
 #include "terminal_session.h"
 
@@ -36,8 +43,6 @@ using bytes::Cell;
 using bytes::Frame;
 
 namespace {
-
-constexpr int pcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 char32_t firstCodePoint(const std::string& s) {
     if (s.empty() || s == " ") return U' ';
@@ -89,7 +94,7 @@ public:
                 auto colour = [](const VTermColor& v, bool fg) {
                     if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&v) : VTERM_COLOR_IS_DEFAULT_BG(&v)) return -1;
                     if (!VTERM_COLOR_IS_INDEXED(&v) || v.indexed.idx >= 16) return -1;
-                    return pcOfAnsi[v.indexed.idx & 7] + (v.indexed.idx >= 8 ? 8 : 0);
+                    return console::pcColour(v.indexed.idx & 7) + (v.indexed.idx >= 8 ? 8 : 0);
                 };
                 const char32_t code = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
                 f.at(r, c) = Cell{code, colour(cell.fg, true), colour(cell.bg, false), cell.attrs.blink != 0};
@@ -227,8 +232,22 @@ struct Result {
 
 constexpr auto quiet = 150ms;
 
+// The TERM both sides run with.
+std::string termEntry = "TERM=xterm-256color";
+// Where the TERM has fewer than 16 colours curses shows bright foregrounds
+// by bold, which libvterm reports as the normal colour: its screens are
+// compared so.
+bool cursesBoldBright = false;
+
+Frame asCursesShows(Frame f) {
+    if (cursesBoldBright)
+        for (Cell& c : f.cells)
+            if (c.foreground > 0) c.foreground &= 7;
+    return f;
+}
+
 void runOurs(const char* program, const std::vector<Step>& steps, const std::string& dir, Result& result) {
-    e2e::TerminalSession term(program, dir, {}, 80, 25, {"SDL_AUDIODRIVER=dummy"});
+    e2e::TerminalSession term(program, dir, {}, 80, 25, {"SDL_AUDIODRIVER=dummy", termEntry});
     std::size_t before = 0;
     for (const Step& step : steps) {
         if (!step.keys.empty()) term.send(step.keys);
@@ -305,12 +324,13 @@ CursesRun runCurses(const std::string& dir, const std::vector<Frame>& recorded, 
     bytes::writeFrames(f, frames);
     std::fclose(f);
     e2e::TerminalSession term(CURSES_PLAYER_PATH, dir, {file, scrolling ? "scroll" : "noscroll"}, 80, 25,
-                              {"LC_ALL=C.UTF-8"});
+                              {"LC_ALL=C.UTF-8", termEntry});
     CursesRun run;
     std::size_t before = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (i > 0) term.send("x");
-        const bool same = term.waitFor([&] { return capture(term).looksLike(frames[i]); }, 3s);
+        const Frame want = asCursesShows(frames[i]);
+        const bool same = term.waitFor([&] { return asCursesShows(capture(term)).looksLike(want); }, 3s);
         term.settle(quiet);
         if (!same) ++run.mismatches;
         run.bytes.push_back(term.bytesReceived() - before);
@@ -380,6 +400,23 @@ void print(const char* name, const Result& r) {
                 r.cursesMismatches, r.boundMismatches, r.tmuxMismatches, r.tmuxMismatches < 0 ? " (tmux not run)" : "");
     if (r.ownColours) std::printf("  %d of our screens show cells in the terminal's own colours\n", r.ownColours);
     if (r.notReady) std::printf("  %d steps did not reach their screen\n", r.notReady);
+}
+
+// One TERM: ours beside curses, step by step.
+void printAgainstCurses(const char* name, const Result& r) {
+    std::printf("  %s (%zu steps)\n", name, r.labels.size());
+    std::printf("    %-34s %7s %7s %7s\n", "step", "ours", "curses", "ours-crs");
+    std::size_t to = 0, tc = 0;
+    long most = LONG_MIN;
+    for (std::size_t i = 0; i < r.labels.size(); ++i) {
+        const long above = static_cast<long>(r.ours[i]) - static_cast<long>(r.curses[i]);
+        std::printf("    %-34s %7zu %7zu %+7ld\n", r.labels[i].c_str(), r.ours[i], r.curses[i], above);
+        to += r.ours[i], tc += r.curses[i], most = std::max(most, above);
+    }
+    std::printf("    %-34s %7zu %7zu %+7ld\n", "total", to, tc, static_cast<long>(to) - static_cast<long>(tc));
+    std::printf("    most above curses in one step: %+ld bytes; curses at its cheapest with %s\n", most, r.cursesSetting.c_str());
+    std::printf("    checks: curses screens differing %d%s%s\n", r.cursesMismatches,
+                r.ownColours ? ", our screens in the terminal's own colours" : "", r.notReady ? ", steps not reached" : "");
 }
 
 std::vector<Step> horoscopeSteps() {
@@ -454,7 +491,22 @@ int main(int argc, char** argv) {
         {"tablets", TABLETS_PATH, tabletsSteps()},
         {"mindcards", MINDCARDS_PATH, mindcardsSteps()},
     };
-    std::printf("Output bytes per screen step, 16-colour mode, 80x25 (ours, curses, reference bound)\n");
+    if (argc == 3 && std::strcmp(argv[1], "--term") == 0) {
+        termEntry = std::string("TERM=") + argv[2];
+        console::ProfileEnvironment environment;
+        environment.term = argv[2];
+        cursesBoldBright = console::makeProfile(environment).colours < 16;
+        std::printf("TERM=%s, 80x25 (ours, curses)\n", argv[2]);
+        for (int k = 0; k < 2; ++k) {
+            Result r;
+            r.name = sessions[k].name;
+            runOurs(sessions[k].path, sessions[k].steps, dir.path(), r);
+            runCurses(dir.path(), r);
+            printAgainstCurses(sessions[k].name, r);
+        }
+        return 0;
+    }
+    std::printf("Output bytes per screen step, TERM=xterm-256color, 80x25 (ours, curses, reference bound with REP)\n");
     std::size_t to = 0, tc = 0, tb = 0;
     for (const Session& s : sessions) {
         Result r;

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "console/terminal/palette.h"
 #include "output_bytes.h"
 
 namespace bytes {
 
 namespace {
 
-constexpr int ansiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int unknownAttribute = 256;
 constexpr int states = 256;
 constexpr long long never = std::numeric_limits<long long>::max() / 4;
@@ -41,8 +41,8 @@ std::string sgr(int from, int to) {
     if (from == to) return "";
     const int fg = to & 15, bg = (to >> 4) & 7;
     const bool blink = (to & 0x80) != 0;
-    const std::string fgCode = std::to_string((fg < 8 ? 30 : 90) + ansiOf[fg & 7]);
-    const std::string bgCode = std::to_string(40 + ansiOf[bg]);
+    const std::string fgCode = std::to_string((fg < 8 ? 30 : 90) + console::ansiColour(fg & 7));
+    const std::string bgCode = std::to_string(40 + console::ansiColour(bg));
     const std::string reset = "\x1b[0;" + fgCode + ';' + bgCode + (blink ? ";5m" : "m");
     if (from == unknownAttribute) return reset;
     std::string codes;

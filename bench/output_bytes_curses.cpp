@@ -9,11 +9,11 @@
 #include <cwchar>
 #include <string>
 
+#include "console/terminal/palette.h"
 #include "output_bytes.h"
 
 namespace {
 
-constexpr int ansiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 short pairOf(int fg, int bg) { return static_cast<short>(1 + fg * 8 + bg); }
 
@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
     const bool bright = COLORS >= 16;
     for (int fg = 0; fg < 16; ++fg)
         for (int bg = 0; bg < 8; ++bg)
-            init_pair(pairOf(fg, bg), static_cast<short>(ansiOf[fg & 7] + (fg >= 8 && bright ? 8 : 0)),
-                      static_cast<short>(ansiOf[bg]));
+            init_pair(pairOf(fg, bg), static_cast<short>(console::ansiColour(fg & 7) + (fg >= 8 && bright ? 8 : 0)),
+                      static_cast<short>(console::ansiColour(bg)));
 
     for (const bytes::Frame& frame : frames) {
         for (int r = 1; r <= bytes::rows; ++r)

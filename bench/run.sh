@@ -10,6 +10,12 @@ figures=$(mktemp)
   echo
   build/bench/output_bytes_bench
   echo
+  echo "Output bytes per TERM (each read from its terminfo entry by both sides)"
+  for term in tmux-256color screen screen-256color linux rxvt-unicode-256color ansi; do
+    echo
+    build/bench/output_bytes_bench --term "$term"
+  done
+  echo
   build/bench/session_bench 10 1000
   echo
   build/bench/timing_bench 20
@@ -27,7 +33,9 @@ page with one command:
 
 - `output_bytes_bench`: bytes written per screen step in scripted sessions of
   each program in an 80x25 pseudo-terminal, beside a curses program drawing the
-  same screens and a reference encoder that knows the previous screen exactly.
+  same screens and a reference encoder that knows the previous screen exactly
+  (and uses REP, which the renderer never does); then, per TERM, horoscope and
+  tablets beside curses run with the same TERM (both read its terminfo entry).
 - `session_bench`: key-to-screen latency over 1,000 keys, idle CPU cost over
   10 s of waiting (and over an 8-second delay), start-up from exec to the first
   complete screen, peak resident memory.

@@ -1,6 +1,7 @@
 #include "terminal_session.h"
 
 #include "console/terminal/cp437.h"
+#include "console/terminal/palette.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,25 +23,15 @@ namespace e2e {
 
 namespace {
 
-// PC colour of each ANSI colour number.
-constexpr int pcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr unsigned char vga[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-
 int pcColour(const VTermColor& c, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
     if (VTERM_COLOR_IS_INDEXED(&c)) {
         const int i = c.indexed.idx;
-        if (i < 16) return pcOfAnsi[i & 7] + (i >= 8 ? 8 : 0);
+        if (i < 16) return console::pcColour(i & 7) + (i >= 8 ? 8 : 0);
         return -2;
     }
     for (int i = 0; i < 16; ++i)
-        if (c.rgb.red == vga[i][0] && c.rgb.green == vga[i][1] && c.rgb.blue == vga[i][2]) return i;
+        if (console::vgaColour(i) == console::Rgb{c.rgb.red, c.rgb.green, c.rgb.blue}) return i;
     return -2;
 }
 
