@@ -26,6 +26,8 @@ test_packages=(
   libvterm-dev        # the terminal emulator of the end-to-end tests
   clang               # the sanitizer build and the fuzzers
   libclang-rt-14-dev  # clang's sanitizer runtimes
+  tmux                # the tests in real terminals
+  screen
   groff-base          # manual page lint
   mandoc
   man-db
