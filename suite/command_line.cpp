@@ -17,7 +17,8 @@ constexpr std::string_view terminalText =
     "Terminal:\n"
     "  At least 80 columns and 25 rows, UTF-8, 16 colours (the exact VGA\n"
     "  colours where COLORTERM is truecolor or 24bit). A smaller terminal\n"
-    "  shows a notice until it is enlarged.\n";
+    "  shows a notice until it is enlarged. What is sent follows the\n"
+    "  terminfo entry that TERM names.\n";
 
 constexpr std::string_view handOverText =
     "When left, the program starts ./TELVA.EXE, the suite's menu program, from\n"
