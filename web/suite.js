@@ -384,8 +384,8 @@
   // Outcomes of a hand-over, as web_platform.cpp reads them.
   const handOverResult = { missing: 1, forbidden: 2, unreachable: 3 };
 
-  async function handOver(name) {
-    if (name !== 'TELVA.EXE') return handOverResult.missing;
+  // The suite's menu program, for which the index page stands in.
+  async function handOver() {
     let response;
     try {
       response = await fetch(indexPage, { cache: 'no-store' });

@@ -49,8 +49,8 @@ EM_JS(void, js_tone, (unsigned divisor, unsigned ticks, double frequency, double
     SuitePage.tone(divisor >>> 0, ticks >>> 0, frequency, ms);
 });
 EM_JS(void, js_cut_tone, (), { SuitePage.cutTone(); });
-EM_ASYNC_JS(int, js_hand_over, (const char* name, int length), {
-    return await SuitePage.handOver(String.fromCharCode.apply(null, HEAPU8.subarray(name, name + length)));
+EM_ASYNC_JS(int, js_hand_over, (), {
+    return await SuitePage.handOver();
 });
 EM_JS(void, js_ended, (int status), { SuitePage.ended(status); });
 EM_ASYNC_JS(void, js_park, (), { await new Promise(() => {}); });
@@ -70,7 +70,7 @@ enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUn
 
 }  // namespace
 
-WebPlatform::WebPlatform() {
+WebPlatform::WebPlatform(std::string_view menuProgram) : menuProgram_(menuProgram) {
     std::array<unsigned char, 48> palette{};
     for (int c = 0; c < 16; ++c) {
         const Rgb rgb = vgaColour(c);
@@ -148,7 +148,8 @@ int WebPlatform::startProgram(const std::string& name, const Screen& screen, Tex
     // The suite's menu program is the suite's index page; no other program
     // file exists here.
     present(screen);
-    switch (js_hand_over(name.data(), static_cast<int>(name.size()))) {
+    if (name != menuProgram_) return ENOENT;
+    switch (js_hand_over()) {
     case handedOver:
         for (;;) js_park();  // the tab is on its way to the index page
     case pageForbidden:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/model/platform.h"
 
@@ -13,7 +14,9 @@ namespace console {
 
 class WebPlatform : public Platform {
 public:
-    WebPlatform();
+    // `menuProgram`: the program file that the suite's index page stands in
+    // for; no other program file exists here.
+    explicit WebPlatform(std::string_view menuProgram);
 
     Nanos now() override;
     void sleepUntil(Nanos deadline) override;
@@ -28,6 +31,7 @@ public:
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 
 private:
+    std::string menuProgram_;
     Screen shown_;
     bool haveShown_ = false;
 };
