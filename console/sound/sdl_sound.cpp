@@ -141,7 +141,7 @@ void SdlSound::loadSchedule(Nanos at) {
     for (const ToneQueue::Tone& tone : tones) {
         if (tone.start > end) {
             // A pause in the schedule stays a pause: a tone far above hearing.
-            const double ticks = static_cast<double>(tone.start - end) * tickRate65536 / 2048e9;
+            const double ticks = static_cast<double>(tone.start - end) / 1e9 / playerTicksToSeconds(1);
             if (ticks >= 0.5) synth_->push(1, static_cast<std::uint32_t>(std::lround(ticks)));
         }
         synth_->push(tone.divisor, tone.playerTicks);

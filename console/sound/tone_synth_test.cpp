@@ -45,7 +45,7 @@ TEST(ToneSynth, CutMovesToTheNextTone) {
 // A chain placed on the output: skipped into (the output started late) or
 // after a lead of silence; the tone keeps its place either way.
 TEST(ToneSynth, ChainStartsWhereItIsPlaced) {
-    const int toneLength = static_cast<int>(std::lround(100 * 2048.0 * 48000 / 1193182));
+    const int toneLength = static_cast<int>(std::lround(playerTicksToSeconds(100) * 48000));
     for (const int start : {0, 1000, -1000, toneLength - 500}) {
         ToneSynth synth(48000);
         synth.push(2209, 100);
