@@ -190,16 +190,6 @@ struct timespec toTimespec(Nanos n) {
     return ts;
 }
 
-// Where the terminal is run by a multiplexer (tmux sets TMUX, GNU screen
-// STY), its window is the multiplexer's business: no request to grow it.
-bool insideMultiplexer() {
-    for (const char* name : {"TMUX", "STY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-
 void drainWakePipe() {
     char buffer[64];
     while (::read(wakeRead, buffer, sizeof buffer) > 0) {
@@ -292,10 +282,11 @@ bool TerminalPlatform::handleSignals() {
     renderer_.invalidate();
     tooSmall_ = false;
     // Once, at start-up: a window smaller than the screen is asked to grow
-    // (never to shrink). Its answer, if any, is a resize like the user's.
+    // (never to shrink), where the profile allows the request (not inside a
+    // multiplexer). Its answer, if any, is a resize like the user's.
     if (!growAsked_) {
         growAsked_ = true;
-        if (known && (columns_ < screenColumns || rows_ < screenRows) && !insideMultiplexer())
+        if (known && (columns_ < screenColumns || rows_ < screenRows))
             write(renderer_.ops().resizeWindow(std::max(rows_, screenRows), std::max(columns_, screenColumns)));
     }
     if (!havePresented_) return false;

@@ -104,7 +104,7 @@ public:
 
     // ---- xterm's window-manipulation request to resize the text area to
     // rows x columns (CSI 8 ; rows ; columns t); "" where the entry does not
-    // mark xterm's extensions.
+    // mark xterm's extensions, or inside a multiplexer.
     std::string resizeWindow(int rows, int columns) const;
 
 private:

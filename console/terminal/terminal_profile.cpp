@@ -118,6 +118,10 @@ const Adjustment adjustments[] = {
      [](TerminalProfile& p) { p.bce = false; },
      "TMUX set: inside a tmux pane, whose own entries (tmux, tmux-256color) do not claim background-colour erase; "
      "a TERM naming another terminal there describes the outer one: no bce"},
+    {[](const ProfileEnvironment& e, const TerminalProfile& p) { return (e.tmux || e.sty) && p.xtermWindowOps; },
+     [](TerminalProfile& p) { p.xtermWindowOps = false; },
+     "TMUX or STY set: the window belongs to the multiplexer, which sizes its panes itself: no window-size request, "
+     "whatever the entry of the terminal named says"},
     {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.termProgram == "Apple_Terminal" && p.trueColour; },
      [](TerminalProfile& p) { p.trueColour = false; },
      "TERM_PROGRAM=Apple_Terminal: macOS Terminal (before macOS 26) maps 24-bit colours onto its 256-colour "
@@ -132,8 +136,14 @@ ProfileEnvironment ProfileEnvironment::fromProcess() {
     if (const char* t = std::getenv("TERM")) e.term = t;
     if (const char* c = std::getenv("COLORTERM")) e.colorTerm = c;
     if (const char* p = std::getenv("TERM_PROGRAM")) e.termProgram = p;
-    e.tmux = std::getenv("TMUX") != nullptr;
-    e.sty = std::getenv("STY") != nullptr;
+    // A marker counts where it is set to something: an empty TMUX or STY is
+    // one cleared on the way (a test, a program run from outside the pane).
+    const auto marked = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    e.tmux = marked("TMUX");
+    e.sty = marked("STY");
     return e;
 }
 

@@ -39,7 +39,8 @@
 //   terminal_profile.cpp's table (and listed in `adjustments`): SGR 90-97 for
 //   `screen` and `linux`, whose entries say 8 colours; DECTCEM alone on
 //   `linux`; no bce inside GNU screen (STY) or tmux (TMUX) under a TERM
-//   naming another terminal; no 24-bit colour in macOS Terminal
+//   naming another terminal; no window-size request inside either; no
+//   24-bit colour in macOS Terminal
 //   (TERM_PROGRAM=Apple_Terminal).
 // - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
 //   or empty) cannot show the screen: `cursorAddressing` is false and the
@@ -57,8 +58,8 @@ struct ProfileEnvironment {
     std::optional<std::string> term;  // TERM; nullopt when unset
     std::string colorTerm;            // COLORTERM
     std::string termProgram;          // TERM_PROGRAM
-    bool tmux = false;                // TMUX is set: inside a tmux pane
-    bool sty = false;                 // STY is set: inside a GNU screen window
+    bool tmux = false;                // TMUX is set (not empty): inside a tmux pane
+    bool sty = false;                 // STY is set (not empty): inside a GNU screen window
 
     static ProfileEnvironment fromProcess();
 };
@@ -79,7 +80,7 @@ struct TerminalProfile {
     std::string ich, ich1;            // insert blanks: n, one
     bool am = false, xenl = false;    // wraps after the last column; late
     bool bce = false;                 // erases take the current background
-    bool xtermWindowOps = false;      // the entry marks xterm's extensions (XT)
+    bool xtermWindowOps = false;      // xterm's extensions (XT): the window-size request
 
     // Colours: setaf/setab (ANSI numbers), used for 0..7, and for 8..15
     // where brightBySetaf; brightFg instead where set (a terminal taking SGR

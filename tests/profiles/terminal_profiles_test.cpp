@@ -449,6 +449,11 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
         EXPECT_EQ(ops.shownForeground(14) == 14, e.bright || e.trueColour) << what;
         EXPECT_EQ(ops.shownBold(14), e.bold) << what;
         EXPECT_EQ(p.trueColour, e.trueColour) << what;
+        // The window-size request: where the entry marks xterm's extensions,
+        // and never inside a multiplexer.
+        if (e.term == std::string("xterm-256color")) {
+            EXPECT_EQ(ops.resizeWindow(25, 80).empty(), e.tmux || e.sty) << what;
+        }
     }
     for (const char* none : {"dumb", ""}) {
         ProfileEnvironment env;
