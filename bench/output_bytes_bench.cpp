@@ -46,11 +46,8 @@ namespace {
 
 char32_t firstCodePoint(const std::string& s) {
     if (s.empty() || s == " ") return U' ';
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    if (b(0) < 0x80) return b(0);
-    if (b(0) < 0xE0) return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-    if (b(0) < 0xF0) return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-    return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+    std::size_t i = 0;
+    return console::nextUtf8(s, i);
 }
 
 // The screen as the terminal shows it; the terminal's own colours (-1) are

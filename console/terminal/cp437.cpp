@@ -45,6 +45,24 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+char32_t nextUtf8(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<std::uint8_t>(s[i++]);
+    if (lead < 0x80) return lead;
+    // The bytes that follow the lead, and the least character of that length.
+    const int follow = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+    if (follow == 0 || i + static_cast<std::size_t>(follow) > s.size()) return notUtf8;
+    static constexpr char32_t least[4] = {0, 0x80, 0x800, 0x10000};
+    char32_t c = lead & (0x7F >> (follow + 1));
+    for (int k = 0; k < follow; ++k) {
+        const auto byte = static_cast<std::uint8_t>(s[i + static_cast<std::size_t>(k)]);
+        if ((byte & 0xC0) != 0x80) return notUtf8;
+        c = (c << 6) | (byte & 0x3F);
+    }
+    if (c < least[follow] || c > 0x10FFFF) return notUtf8;
+    i += static_cast<std::size_t>(follow);
+    return c;
+}
+
 char32_t cp437ToUnicode(std::uint8_t code) {
     if (code < 32) return low[code];
     if (code == 127) return 0x2302;

@@ -33,11 +33,7 @@ public:
             } else if (b < 0x20) {
                 control(b), ++i;
             } else {
-                const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-                char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
-                for (std::size_t k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-                print(c);
-                i += n;
+                print(nextUtf8(bytes, i));
             }
         }
         for (int r = 1; r <= rows_; ++r)

@@ -45,16 +45,10 @@ int functionNumber(std::string_view key) {
 // characters (a named key) or of none.
 long singleCharacter(std::string_view s) {
     if (s.empty()) return -1;
-    const auto lead = static_cast<std::uint8_t>(s[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || s.size() != length) return -1;
-    long c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<std::uint8_t>(s[i]);
-        if ((byte & 0xC0) != 0x80) return -1;
-        c = (c << 6) | (byte & 0x3F);
-    }
-    return c;
+    std::size_t i = 0;
+    const char32_t c = nextUtf8(s, i);
+    if (c == notUtf8 || i != s.size()) return -1;
+    return static_cast<long>(c);
 }
 
 // The character the key types unshifted on a US keyboard: from the key

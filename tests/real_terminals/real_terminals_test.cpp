@@ -195,15 +195,6 @@ int codeOf(char32_t glyph) {
     return -1;
 }
 
-// Decodes one UTF-8 character at `i`, advancing past it.
-char32_t decodeUtf8(const std::string& s, std::size_t& i) {
-    const unsigned char lead = static_cast<unsigned char>(s[i++]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
-    while (extra-- > 0 && i < s.size()) c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    return c;
-}
-
 // Parses `tmux capture-pane -p -e`: one line per row, SGR sequences for the
 // attributes (carried on from row to row), each row ending after its last
 // written cell.
@@ -228,7 +219,7 @@ SeenScreen parseCapture(const std::string& captured) {
                 i = j + 1;
             }
         } else {
-            const char32_t glyph = decodeUtf8(captured, i);
+            const char32_t glyph = console::nextUtf8(captured, i);
             if (column > 80) continue;
             SeenCell& cell = at(screen, row, column++);
             cell.glyph = glyph;
@@ -246,7 +237,7 @@ SeenScreen parseCapture(const std::string& captured) {
 SeenCell fromClient(const e2e::Cell& c) {
     SeenCell cell;
     std::size_t i = 0;
-    cell.glyph = c.text.empty() ? U' ' : decodeUtf8(c.text, i);
+    cell.glyph = c.text.empty() ? U' ' : console::nextUtf8(c.text, i);
     cell.code = codeOf(cell.glyph);
     cell.fg = c.foreground;
     cell.bg = c.background;
