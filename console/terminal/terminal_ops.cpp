@@ -37,10 +37,22 @@ std::string rgb(bool foreground, int colour) {
 }
 
 constexpr std::size_t cupRows = screenRows + 1;
+// Counts, columns and rows 1..screenColumns, by themselves as index.
+constexpr std::size_t counts = screenColumns + 1;
 
 }  // namespace
 
-TerminalOps::TerminalOps(TerminalProfile profile) : profile_(std::move(profile)) {
+TerminalOps::TerminalOps(TerminalProfile profile)
+    : profile_(std::move(profile)),
+      cup_(profile_.cup, cupRows * screenColumns),
+      hpa_(profile_.hpa, counts),
+      vpa_(profile_.vpa, counts),
+      cuf_(profile_.cuf, counts),
+      cub_(profile_.cub, counts),
+      cuu_(profile_.cuu, counts),
+      cud_(profile_.cud, counts),
+      ech_(profile_.ech, counts),
+      indn_(profile_.indn, counts) {
     const TerminalProfile& p = profile_;
     combinable_ = true;
     for (int c = 0; c < 16; ++c) {
@@ -74,12 +86,6 @@ TerminalOps::TerminalOps(TerminalProfile profile) : profile_(std::move(profile))
     syncBegin_ = formed(p.sync, 1);
     syncEnd_ = formed(p.sync, 2);
     if (syncBegin_.empty() || syncEnd_.empty()) syncBegin_.clear(), syncEnd_.clear();
-
-    for (auto* t : {&cup_}) t->resize(cupRows * screenColumns);
-    for (auto* t : {&cupDone_}) t->resize(cupRows * screenColumns);
-    for (auto* t : {&hpa_, &vpa_, &cuf_, &cub_, &cuu_, &cud_, &ech_, &indn_}) t->resize(screenColumns + 1);
-    for (auto* t : {&hpaDone_, &vpaDone_, &cufDone_, &cubDone_, &cuuDone_, &cudDone_, &echDone_, &indnDone_})
-        t->resize(screenColumns + 1);
 }
 
 TerminalOps::Part TerminalOps::part(std::string full) {
@@ -90,32 +96,24 @@ TerminalOps::Part TerminalOps::part(std::string full) {
     return p;
 }
 
-const std::string& TerminalOps::cached(std::vector<std::string>& table, std::vector<bool>& done, std::size_t i,
-                                       const std::string& cap, int p1, int p2) const {
-    if (cap.empty() || i >= table.size()) return none;
-    if (!done[i]) table[i] = formed(cap, p1, p2), done[i] = true;
-    return table[i];
+const std::string& TerminalOps::Kept::get(std::size_t i, int p1, int p2) const {
+    if (cap_.empty() || i >= formed_.size()) return none;
+    if (!formed_[i]) formed_[i] = formed(cap_, p1, p2);
+    return *formed_[i];
 }
 
 const std::string& TerminalOps::moveTo(int row, int column) const {
     if (row < 1 || column < 1 || column > screenColumns) return none;
-    return cached(cup_, cupDone_, static_cast<std::size_t>((row - 1) * screenColumns + column - 1), profile_.cup, row - 1,
-                  column - 1);
+    return cup_.get(static_cast<std::size_t>((row - 1) * screenColumns + column - 1), row - 1, column - 1);
 }
-const std::string& TerminalOps::toColumn(int column) const {
-    return cached(hpa_, hpaDone_, static_cast<std::size_t>(column), profile_.hpa, column - 1);
-}
-const std::string& TerminalOps::toRow(int row) const { return cached(vpa_, vpaDone_, static_cast<std::size_t>(row), profile_.vpa, row - 1); }
-const std::string& TerminalOps::right(int n) const { return cached(cuf_, cufDone_, static_cast<std::size_t>(n), profile_.cuf, n); }
-const std::string& TerminalOps::left(int n) const { return cached(cub_, cubDone_, static_cast<std::size_t>(n), profile_.cub, n); }
-const std::string& TerminalOps::up(int n) const { return cached(cuu_, cuuDone_, static_cast<std::size_t>(n), profile_.cuu, n); }
-const std::string& TerminalOps::down(int n) const { return cached(cud_, cudDone_, static_cast<std::size_t>(n), profile_.cud, n); }
-const std::string& TerminalOps::eraseChars(int n) const {
-    return cached(ech_, echDone_, static_cast<std::size_t>(n), profile_.ech, n);
-}
-const std::string& TerminalOps::scrollUp(int n) const {
-    return cached(indn_, indnDone_, static_cast<std::size_t>(n), profile_.indn, n);
-}
+const std::string& TerminalOps::toColumn(int column) const { return hpa_.get(static_cast<std::size_t>(column), column - 1); }
+const std::string& TerminalOps::toRow(int row) const { return vpa_.get(static_cast<std::size_t>(row), row - 1); }
+const std::string& TerminalOps::right(int n) const { return cuf_.get(static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::left(int n) const { return cub_.get(static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::up(int n) const { return cuu_.get(static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::down(int n) const { return cud_.get(static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::eraseChars(int n) const { return ech_.get(static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::scrollUp(int n) const { return indn_.get(static_cast<std::size_t>(n), n); }
 
 std::string TerminalOps::setScrollRegion(int top, int bottom) const { return formed(profile_.csr, top - 1, bottom - 1); }
 

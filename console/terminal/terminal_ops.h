@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,19 @@ private:
         void add(const Part* p) { part[static_cast<std::size_t>(n++)] = p; }
     };
     std::string join(const Parts& parts) const;
-    const std::string& cached(std::vector<std::string>& table, std::vector<bool>& done, std::size_t i,
-                              const std::string& cap, int p1, int p2 = 0) const;
+
+    // A parametrised capability's sequences by index, each formed on first
+    // use and kept; "" where the capability is missing or the index beyond
+    // the table.
+    class Kept {
+    public:
+        Kept(std::string cap, std::size_t size) : cap_(std::move(cap)), formed_(size) {}
+        const std::string& get(std::size_t i, int p1, int p2 = 0) const;
+
+    private:
+        std::string cap_;
+        mutable std::vector<std::optional<std::string>> formed_;
+    };
 
     TerminalProfile profile_;
     bool combinable_ = false;
@@ -129,9 +141,7 @@ private:
     std::array<Part, 8> background_;
     Part blink_, bold_, reset_;
     std::string home_, syncBegin_, syncEnd_, insertBlank_;
-    // Kept sequences, filled on first use.
-    mutable std::vector<std::string> cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_;
-    mutable std::vector<bool> cupDone_, hpaDone_, vpaDone_, cufDone_, cubDone_, cuuDone_, cudDone_, echDone_, indnDone_;
+    Kept cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_;
 };
 
 }  // namespace console
