@@ -423,7 +423,7 @@ bool TerminalRenderer::draw(const Screen& target, Terminal& t, std::string& out,
         if (out.size() >= budget) return false;
         for (int column = nextNeeded(t, target, row, 1); column > 0; column = nextNeeded(t, target, row, column)) {
             if (isBlankGlyph(target.at(row, column).code)) {
-                column = drawBlanks(ops_, wholeWidth_, t, target, row, column, out);
+                column = drawBlanks(ops_, wholeWidth(), t, target, row, column, out);
             } else {
                 moveCursor(ops_, t, row, column, target, out, true);
                 column = drawGlyph(ops_, t, target, row, column, out);
@@ -543,7 +543,8 @@ void scrollWindow(const TerminalOps& ops, int terminalRows, Terminal& t, int k, 
 // screen is the shown one moved up, a scroll and the rest may be shorter.
 template <typename Consider>
 void TerminalRenderer::considerScroll(const Screen& target, const Consider& consider) const {
-    if (!ops_.hasScrollRegion() || rows_ == 0) return;
+    // The region is set back to the whole terminal, so its rows must be known.
+    if (!ops_.hasScrollRegion() || terminalRows_ < screenRows) return;
     int changed = 0;
     for (int i = 0; i < windowCells; ++i) changed += needsDrawing(terminal_, target, i);
     const int k = changed >= scrollAbove ? bestShift(terminal_, target) : 0;
@@ -553,14 +554,14 @@ void TerminalRenderer::considerScroll(const Screen& target, const Consider& cons
     const int common = commonBackground(target, windowCells - k * screenColumns, windowCells);
     const int current = terminal_.colours == Colours::known ? terminal_.attribute.background() : -1;
     int backgrounds[2] = {-1, -1}, n = 0;
-    if (!wholeWidth_ || !ops_.scrollFillsBackground()) {
+    if (!wholeWidth() || !ops_.scrollFillsBackground()) {
         ++n;
     } else {
         if (current >= 0) backgrounds[n++] = current;
         if (common != current) backgrounds[n++] = common;
     }
     for (int j = 0; j < n; ++j)
-        consider(terminal_, [&](Terminal& t, std::string& s) { scrollWindow(ops_, rows_, t, k, backgrounds[j], s); });
+        consider(terminal_, [&](Terminal& t, std::string& s) { scrollWindow(ops_, terminalRows_, t, k, backgrounds[j], s); });
 }
 
 // ---------------------------------------------------------------- render
@@ -587,7 +588,7 @@ void TerminalRenderer::render(const Screen& target, std::string& out) {
     // Where the terminal is the 80x25 area, a large change may be cheaper
     // erasing the display, or its rows from one on, first.
     int bg = 0;
-    if (const int row = ops_.hasEraseBelow() && wholeTerminal_ && plain.size() > eraseDisplayAbove ? bestErase(terminal_, target, bg) : 0;
+    if (const int row = ops_.hasEraseBelow() && wholeTerminal() && plain.size() > eraseDisplayAbove ? bestErase(terminal_, target, bg) : 0;
         row > 0)
         consider(terminal_, [&](Terminal& t, std::string& s) { eraseDisplay(ops_, t, row, bg, target, s); });
     terminal_ = drawn;
@@ -601,7 +602,7 @@ void TerminalRenderer::render(const Screen& target, std::string& out) {
 // cleared once, in its own colours; the area itself is drawn cell by cell.
 void TerminalRenderer::beginAfresh(std::string& out) {
     resetColours(ops_, terminal_, out);
-    out += wholeTerminal_ || ops_.clearScreen().empty() ? ops_.home() : ops_.clearScreen();
+    out += wholeTerminal() || ops_.clearScreen().empty() ? ops_.home() : ops_.clearScreen();
     terminal_.known.fill(false);
     terminal_.cursorKnown = true, terminal_.row = 1, terminal_.column = 1, terminal_.printOnly = false;
     visibilityKnown_ = false;

@@ -46,12 +46,7 @@ public:
     // and only on one of exactly 80x25 erasing the display; elsewhere the
     // renderer erases by characters. A scroll region is used only where the
     // number of rows is known (to set it back).
-    void setTerminalSize(int columns, int rows) {
-        columns_ = columns, terminalRows_ = rows;
-        wholeWidth_ = columns == screenColumns;
-        wholeTerminal_ = wholeWidth_ && rows == screenRows;
-        rows_ = rows >= screenRows ? rows : 0;
-    }
+    void setTerminalSize(int columns, int rows) { columns_ = columns, terminalRows_ = rows; }
 
     // What the terminal shows, as far as the renderer knows it.
     struct Terminal {
@@ -81,14 +76,15 @@ private:
     // Whether writing the bottom-right cell could scroll the terminal.
     bool cornerMayScroll() const;
     void setCursorVisible(bool visible, std::string& out);
+    // The terminal is exactly 80 columns wide; exactly the 80x25 area.
+    bool wholeWidth() const { return columns_ == screenColumns; }
+    bool wholeTerminal() const { return wholeWidth() && terminalRows_ == screenRows; }
     // Offers `consider` the scrolls of rows 1..24 that may make the update
     // shorter.
     template <typename Consider>
     void considerScroll(const Screen& target, const Consider& consider) const;
 
     TerminalOps ops_;
-    bool wholeWidth_ = false, wholeTerminal_ = false;
-    int rows_ = 0;
     int columns_ = 0, terminalRows_ = 0;  // 0: unknown
     bool initialised_ = false;
     Terminal terminal_;
