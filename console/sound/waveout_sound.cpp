@@ -1,0 +1,159 @@
+#include "console/sound/waveout_sound.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <system_error>
+
+#include "console/sound/tone_synth.h"
+
+namespace console {
+
+namespace {
+
+constexpr int sampleRate = 48000;
+constexpr int bufferFrames = 480;  // 10 ms
+constexpr int bufferCount = 4;
+// How long the device stays open after the sound has ended.
+constexpr Nanos linger = 500'000'000;
+
+// One open device with its buffers; closed by its destructor.
+class Device {
+public:
+    bool open(HANDLE done) {
+        WAVEFORMATEX format{};
+        format.wFormatTag = WAVE_FORMAT_PCM;
+        format.nChannels = 1;
+        format.nSamplesPerSec = sampleRate;
+        format.wBitsPerSample = 16;
+        format.nBlockAlign = 2;
+        format.nAvgBytesPerSec = sampleRate * 2;
+        if (waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done), 0, CALLBACK_EVENT) !=
+            MMSYSERR_NOERROR)
+            return false;
+        for (std::size_t i = 0; i < bufferCount; ++i) {
+            headers_[i] = WAVEHDR{};
+            headers_[i].lpData = reinterpret_cast<LPSTR>(samples_[i].data());
+            headers_[i].dwBufferLength = bufferFrames * 2;
+            waveOutPrepareHeader(device_, &headers_[i], sizeof(WAVEHDR));
+            headers_[i].dwFlags |= WHDR_DONE;  // free to fill
+        }
+        return true;
+    }
+    ~Device() {
+        if (!device_) return;
+        waveOutReset(device_);
+        for (WAVEHDR& header : headers_) waveOutUnprepareHeader(device_, &header, sizeof(WAVEHDR));
+        waveOutClose(device_);
+    }
+    // The buffers the device is done with, to fill and queue again.
+    template <class Fill>
+    void refill(Fill fill) {
+        for (std::size_t i = 0; i < bufferCount; ++i) {
+            if (!(headers_[i].dwFlags & WHDR_DONE)) continue;
+            headers_[i].dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+            fill(samples_[i].data(), bufferFrames);
+            waveOutWrite(device_, &headers_[i], sizeof(WAVEHDR));
+        }
+    }
+
+private:
+    HWAVEOUT device_ = nullptr;
+    std::array<WAVEHDR, bufferCount> headers_{};
+    std::array<std::array<std::int16_t, bufferFrames>, bufferCount> samples_{};
+};
+
+}  // namespace
+
+WaveOutSound::WaveOutSound(Clock clock, std::function<void()> onDeviceTried)
+    : clock_(std::move(clock)), onDeviceTried_(std::move(onDeviceTried)), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+
+WaveOutSound::~WaveOutSound() {
+    close();
+    if (wake_) CloseHandle(wake_);
+}
+
+void WaveOutSound::play(std::vector<PlannedTone> tones) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (failed_) return;
+    feed_.hand(std::move(tones), clock_());
+    if (!running_ && !feed_.idle(clock_())) {
+        try {
+            thread_ = std::thread([this] { run(); });
+            running_ = true;
+        } catch (const std::system_error&) {
+            failed_ = true;
+        }
+    }
+    SetEvent(wake_);
+}
+
+void WaveOutSound::close() {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        quit_ = true;
+    }
+    SetEvent(wake_);
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> guard(mutex_);
+    running_ = false, quit_ = false;
+    feed_ = ScheduleFeed{};
+}
+
+// The sound thread: opens the device when there is something to sound, keeps
+// its buffers filled, closes it once the sound has been over for a while.
+void WaveOutSound::run() {
+    HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    std::unique_ptr<Device> device;
+    std::unique_ptr<ToneSynth> synth;
+    Nanos silentSince = -1;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (quit_) break;
+            const Nanos now = clock_();
+            if (!device && !feed_.idle(now)) {
+                lock.unlock();
+                device = std::make_unique<Device>();
+                const bool opened = device->open(done);
+                if (onDeviceTried_) onDeviceTried_();
+                lock.lock();
+                if (!opened) {
+                    failed_ = true;
+                    device.reset();
+                    break;
+                }
+                synth = std::make_unique<ToneSynth>(sampleRate);
+                feed_.restart();
+                silentSince = -1;
+            }
+            if (device) {
+                device->refill([&](std::int16_t* out, int frames) {
+                    feed_.feed(*synth, sampleRate, clock_());
+                    std::array<float, bufferFrames> wave;
+                    synth->render(wave.data(), frames);
+                    for (int i = 0; i < frames; ++i)
+                        out[i] = static_cast<std::int16_t>(std::lround(wave[static_cast<std::size_t>(i)] * 32767.0f));
+                });
+                if (!synth->silent() || !feed_.idle(now)) {
+                    silentSince = -1;
+                } else if (silentSince < 0) {
+                    silentSince = now;
+                } else if (now - silentSince >= linger) {
+                    device.reset();
+                    synth.reset();
+                }
+            }
+        }
+        // The device's buffer done, a new schedule, or the linger's end.
+        const HANDLE events[2] = {wake_, done};
+        WaitForMultipleObjects(device ? 2 : 1, events, FALSE, device ? 100 : INFINITE);
+    }
+    device.reset();
+    CloseHandle(done);
+}
+
+}  // namespace console
