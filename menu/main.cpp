@@ -2,14 +2,10 @@
 // executable (so it works from any current folder, installed or in the build
 // tree), makes it the current folder and shows the menu; the programs it
 // starts run there, and their hand-over to ./TELVA.EXE starts it again.
-#include <limits.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
-#include "console/posix/terminal_platform.h"
+#include "own_folder.h"
 #include "suite/command_line.h"
 #include "suite_menu.h"
 
@@ -27,26 +23,16 @@ constexpr suite::ProgramHelp help = {
     false,
 };
 
-std::string ownExecutable(const char* argv0) {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length > 0) return std::string(path, static_cast<std::size_t>(length));
-    if (argv0 != nullptr && realpath(argv0, path) != nullptr) return path;
-    return {};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const int status = suite::answerCommandLine(argc, argv, help); status >= 0) return status;
-    const std::string executable = ownExecutable(argc > 0 ? argv[0] : nullptr);
+    const std::string executable = suite_menu::ownExecutable(argc > 0 ? argv[0] : nullptr);
     const auto folder = suite_menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
-    if (!folder || chdir(folder->c_str()) != 0) {
+    if (!folder || !suite_menu::enterFolder(*folder)) {
         std::fprintf(stderr, "fortune-suite: the suite folder (%s beside %s) is missing\n", SUITE_FOLDER_FROM_BINDIR,
                      executable.c_str());
         return 1;
     }
-    console::TerminalPlatform platform;
-    console::Console con(platform);
-    suite_menu::mainLoop(con);
+    return suite::runOnConsole(suite_menu::mainLoop);
 }

@@ -1,8 +1,8 @@
 #include "suite_menu.h"
 
-#include <unistd.h>
-
 #include <array>
+
+#include "own_folder.h"
 
 namespace suite_menu {
 
@@ -75,7 +75,7 @@ std::optional<std::string> findSuiteFolder(const std::string& executable, std::s
     if (slash == std::string::npos) return std::nullopt;
     const std::string folder = executable.substr(0, slash + 1);
     for (const std::string& candidate : {folder + std::string(fromBindir), folder + "suite"}) {
-        if (access((candidate + "/TELVA.EXE").c_str(), X_OK) == 0) return candidate;
+        if (isProgramFile(candidate + "/TELVA.EXE")) return candidate;
     }
     return std::nullopt;
 }

@@ -3,22 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "console/posix/terminal_platform.h"
-
 namespace suite {
 
 namespace {
-
-constexpr std::string_view terminalText =
-    "Break key:\n"
-    "  Ctrl+\\ (the terminal's quit key) ends the program at the next key\n"
-    "  pressed or text written. Ctrl+C and Ctrl+Z are ordinary keys.\n"
-    "\n"
-    "Terminal:\n"
-    "  At least 80 columns and 25 rows, UTF-8, 16 colours (the exact VGA\n"
-    "  colours where COLORTERM is truecolor or 24bit). A smaller terminal\n"
-    "  shows a notice until it is enlarged. What is sent follows the\n"
-    "  terminfo entry that TERM names.\n";
 
 constexpr std::string_view handOverText =
     "When left, the program starts ./TELVA.EXE, the suite's menu program, from\n"
@@ -46,7 +33,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
         put(stdout, "\n\nKeys:\n");
         put(stdout, help.keys);
         put(stdout, "\n");
-        put(stdout, terminalText);
+        put(stdout, consoleHelpText());
         if (help.handsOverToMenu) {
             put(stdout, "\n");
             put(stdout, handOverText);
@@ -56,14 +43,6 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
     }
     put(stderr, "Usage: " + std::string(help.name) + " [--help | --version]\n");
     return 2;
-}
-
-int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&)) {
-    if (const int status = answerCommandLine(argc, argv, help); status >= 0) return status;
-    console::TerminalPlatform platform;
-    console::Console con(platform);
-    entry(con);
-    return 0;
 }
 
 }  // namespace suite

@@ -22,6 +22,12 @@ struct ProgramHelp {
 // with which main is to return.
 int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help);
 
+// The system's own parts, one file per system (run_posix.cpp,
+// run_windows.cpp): what --help says of the terminal or console and the
+// break key, and `entry` run on the system's console back end.
+std::string_view consoleHelpText();
+int runOnConsole(void (*entry)(console::Console&));
+
 // A program's main: answers the command line, or, without arguments, runs
 // `entry` (which never returns) on the terminal.
 int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&));

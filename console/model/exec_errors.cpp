@@ -31,7 +31,9 @@ RuntimeError runtimeErrorForStart(int osError) {
     case ENODEV:
         return deviceUnavailable;
     case ENOEXEC:
+#ifdef ELIBBAD  // Linux's, for a broken shared library; Windows has none
     case ELIBBAD:
+#endif
         return notAProgram;
     default:
         return otherStartError;

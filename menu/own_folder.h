@@ -1,0 +1,18 @@
+// Where the menu finds its own folder, and what counts as a program file
+// there: one file per system (own_folder_posix.cpp, own_folder_windows.cpp).
+// Paths are UTF-8 with '/' between folders on every system (Windows takes
+// '/' as well as '\').
+#pragma once
+
+#include <string>
+
+namespace suite_menu {
+
+// The full path of this menu's own executable; empty where it cannot be told.
+std::string ownExecutable(const char* argv0);
+// True when `path` is a program file the system can start.
+bool isProgramFile(const std::string& path);
+// Makes `folder` the current folder; false where it cannot.
+bool enterFolder(const std::string& folder);
+
+}  // namespace suite_menu
