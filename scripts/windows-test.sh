@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the Windows suite (scripts/windows-build.sh), makes a fresh wine
+# prefix under build-windows/, and runs the programs and the menu under wine
+# in 80x25 tmux panes (tests/windows/wine_test.cpp): every screen cell by cell
+# against the console's model, keys, break, the hand-over loop and its
+# processes, sound without a device. Then prints the figures: the zip's size,
+# the start-up under wine, and the CPU the whole wine process tree costs at a
+# key wait. Installs wine and tmux if missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/windows-build.sh
+scripts/install-missing.sh wine wine64 tmux
+
+root=$PWD
+export WINEPREFIX=$root/build-windows/wine-prefix
+export WINEDEBUG=-all
+export WINE_SUITE_DIR=$root/build-windows/mingw
+unset TMUX DISPLAY
+
+# A fresh prefix (some 8 s), with wine's game-controller driver off: it keeps
+# a few percent of a core busy whatever runs, which the idle figure is not
+# about.
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1
+wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wineserver -k
+wineserver -w
+# One wine server for the whole run, so that no case waits for it to start.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+if [ ! -x build/tests/windows/wine_test ]; then
+  cmake --build build --parallel 6 --target wine_test
+fi
+build/tests/windows/wine_test
+
+# ---- Figures
+peek() { wine "$WINE_SUITE_DIR/console_peek.exe" "$@" 2>/dev/null; }
+socket=$(mktemp -u /tmp/fortune-suite-wine.XXXXXX)
+pane() {  # pane <exe>: runs it in a fresh 80x25 pane
+  tmux -S "$socket" -f /dev/null start-server \; set -g status off \; set -g default-size 80x25 \; \
+    new-session -d -x 80 -y 25 -s suite "cd '$WINE_SUITE_DIR' && wine $1 2>/dev/null; sleep 600"
+}
+# The CPU time (clock ticks) of every process of this wine prefix.
+tree_ticks() {
+  local total=0 pid
+  for pid in $(grep -l -s -a "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ | cut -d/ -f3); do
+    set -- $(sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
+    [ $# -ge 13 ] && total=$((total + ${12} + ${13}))
+  done
+  echo "$total"
+}
+idle() {  # idle <exe> <what>: the tree's CPU share over 10 s at the first key wait
+  pane "$1"
+  sleep 4
+  local before after
+  before=$(tree_ticks)
+  sleep 10
+  after=$(tree_ticks)
+  tmux -S "$socket" kill-server
+  echo "idle CPU of the wine process tree at $2: $(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }') % of a core"
+}
+
+version=$(sed -n 's/^project(fortune_suite VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=build-windows/fortune-suite-windows-$version.zip
+echo "figures of the Windows build:"
+echo "zip: $zip, $(stat -c %s "$zip") bytes"
+start=$(date +%s%N)
+pane horoscope.exe
+until peek screen horoscope.exe | head -1 | grep -q '^cursor 1 14 50'; do sleep 0.02; done
+echo "start-up under wine, pane to the horoscope menu: $(( ($(date +%s%N) - start) / 1000000 )) ms"
+tmux -S "$socket" kill-server
+sleep 1
+idle horoscope.exe "the horoscope menu (a blinking prompt)"
+idle tablets.exe "tablets' title (nothing blinks)"

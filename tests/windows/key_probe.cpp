@@ -1,0 +1,25 @@
+// key_probe: a program of the console's own for the wine tests, showing each
+// key it reads on a line of its own ("character 97" or "extended 59") until
+// it reads a '|', then ending (status 0).
+#include <string>
+
+#include "suite/command_line.h"
+
+namespace {
+
+void probe(console::Console& con) {
+    con.setColor(7, 0);
+    con.clearScreen();
+    con.printText("keys:");
+    con.printNewLine();
+    for (;;) {
+        const console::Key key = con.waitKey();
+        if (key.isChar('|')) con.endProgram();
+        con.printText((key.isChar() ? "character " : "extended ") + std::to_string(key.code()));
+        con.printNewLine();
+    }
+}
+
+}  // namespace
+
+int main() { return suite::runOnConsole(probe); }

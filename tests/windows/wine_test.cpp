@@ -1,0 +1,460 @@
+// The Windows build under wine: each program and the menu run in an 80x25
+// tmux pane, and what they show is compared with the console's own model of
+// the screen, cell by cell, as the tests in real terminals do.
+//
+// How a case runs:
+// - A private tmux server (its own socket, no user configuration, status
+//   line off) runs `wine PROGRAM.exe` in one 80x25 pane, in the folder of
+//   the Windows build (where TELVA.EXE is the menu), its exit status written
+//   to a file (tmux can lose a pane's status) and wine's own messages to
+//   another.
+// - Keys go in with `tmux send-keys`; the same keys run the program
+//   in-process on the scripted back end, and the screen it presented while
+//   waiting for the next key is the expected one.
+// - The console is read back by console_peek.exe, a helper attached to the
+//   program's console (ReadConsoleOutputW): every cell's glyph and
+//   attribute, and the cursor. Wine's drawing on the terminal it runs in
+//   drops some backgrounds after light grey text, so the pane is compared by
+//   its glyphs alone.
+// - A reading is polled until it equals the model or the time is up.
+//
+// The cases skip unless WINE_SUITE_DIR names the Windows build and
+// WINEPREFIX a prefix for it: scripts/windows-test.sh runs them so.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/model/screen.h"
+#include "console/scripted/scripted_platform.h"
+#include "console/terminal/cp437.h"
+#include "horoscope.h"
+#include "mindcards.h"
+#include "suite_menu.h"
+#include "tablets.h"
+#include "terminal_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using console::Screen;
+using console::ScreenCell;
+
+std::string suiteDir() {
+    const char* dir = std::getenv("WINE_SUITE_DIR");
+    return dir ? dir : "";
+}
+
+#define SKIP_WITHOUT_WINE()                                                                      \
+    if (suiteDir().empty() || !std::getenv("WINEPREFIX"))                                        \
+        GTEST_SKIP() << "WINE_SUITE_DIR and WINEPREFIX unset: scripts/windows-test.sh runs these"
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs a shell command; its standard output.
+std::string shell(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[8192];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::string peekTool(const std::string& arguments) {
+    return shell("wine " + quote(suiteDir() + "/console_peek.exe") + " " + arguments);
+}
+
+int suiteProcesses() { return std::atoi(peekTool("count").c_str()); }
+
+// ------------------------------------------------------------ the pane
+
+class Pane {
+public:
+    // Runs `command` (a shell command line) in the pane, in `folder`.
+    Pane(const std::string& command, const std::string& folder) : socket_(dir_.path() + "/tmux.socket") {
+        const std::string pane = "cd " + quote(folder) + " && " + command + " 2>>" + quote(dir_.path() + "/stderr") +
+                                 "; echo $? >" + quote(dir_.path() + "/status") + "; sleep 600";
+        tmux("-f /dev/null start-server \\; set -g status off \\; set -g default-size 80x25 \\; "
+             "new-session -d -x 80 -y 25 -s suite " + quote(pane));
+    }
+    ~Pane() { tmux("kill-server"); }
+    Pane(const Pane&) = delete;
+    Pane& operator=(const Pane&) = delete;
+
+    std::string tmux(const std::string& arguments) const { return shell("tmux -S " + quote(socket_) + " " + arguments); }
+    void type(const std::string& literal) const { tmux("send-keys -t suite -l " + quote(literal)); }
+    void press(const std::string& keyNames) const { tmux("send-keys -t suite " + keyNames); }
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        std::istringstream in(tmux("capture-pane -p -t suite"));
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+    // The pane's command's exit status, once it has ended.
+    std::optional<int> status() const {
+        std::ifstream in(dir_.path() + "/status");
+        int s;
+        if (in >> s) return s;
+        return std::nullopt;
+    }
+    std::optional<int> waitStatus(std::chrono::milliseconds timeout) const {
+        const auto end = Clock::now() + timeout;
+        while (!status() && Clock::now() < end) std::this_thread::sleep_for(50ms);
+        return status();
+    }
+    std::string wineMessages() const { return dir_.read("stderr"); }
+    const std::string& dir() const { return dir_.path(); }
+
+private:
+    e2e::TempDirectory dir_;
+    std::string socket_;
+};
+
+std::string wineRun(const std::string& exe) { return "wine " + quote(exe); }
+
+// ------------------------------------------------------------ the console read back
+
+struct ConsoleView {
+    bool read = false;
+    bool cursorVisible = false;
+    int cursorRow = 0, cursorColumn = 0;
+    std::array<std::pair<char16_t, int>, 2000> cells{};  // character, attribute
+};
+
+ConsoleView peekConsole(const std::string& exe) {
+    std::istringstream in(peekTool("screen " + exe));
+    ConsoleView v;
+    std::string word;
+    int visible = 0;
+    if (!(in >> word >> visible >> v.cursorRow >> v.cursorColumn) || word != "cursor") return v;
+    v.cursorVisible = visible != 0;
+    for (int row = 0; row < 25; ++row) {
+        std::string line;
+        if (!(in >> line) || line.size() != 80 * 6) return v;
+        for (int column = 0; column < 80; ++column) {
+            const std::string cell = line.substr(static_cast<std::size_t>(column) * 6, 6);
+            v.cells[static_cast<std::size_t>(row * 80 + column)] = {
+                static_cast<char16_t>(std::stoul(cell.substr(0, 4), nullptr, 16)),
+                static_cast<int>(std::stoul(cell.substr(4), nullptr, 16))};
+        }
+    }
+    v.read = true;
+    return v;
+}
+
+std::string utf8(char32_t c) {
+    std::string s;
+    console::appendUtf8(s, c);
+    return s;
+}
+
+// Empty when the console shows `want`; otherwise the first differences.
+// Blanks show only their background; a blinking glyph shows in its own
+// colour or, in the blink's hidden half, in its background's.
+std::string difference(const Screen& want, const ConsoleView& seen) {
+    if (!seen.read) return "the console could not be read\n";
+    std::ostringstream out;
+    int total = 0;
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) {
+            const ScreenCell w = want.at(r, c);
+            const auto [glyph, attribute] = seen.cells[static_cast<std::size_t>((r - 1) * 80 + c - 1)];
+            const int fg = attribute & 15, bg = attribute >> 4;
+            const char32_t wantGlyph = console::cp437ToUnicode(w.code);
+            bool same;
+            if (console::isBlankGlyph(w.code))
+                same = glyph == U' ' && bg == w.attribute.background();
+            else
+                same = glyph == wantGlyph && bg == w.attribute.background() &&
+                       (fg == w.attribute.foreground() || (w.attribute.blink() && fg == bg));
+            if (same) continue;
+            if (total++ < 12)
+                out << "  row " << r << " col " << c << ": model '" << utf8(wantGlyph) << "' " << w.attribute.foreground()
+                    << " on " << w.attribute.background() << (w.attribute.blink() ? " blink" : "") << ", console '"
+                    << utf8(glyph) << "' " << fg << " on " << bg << '\n';
+        }
+    if (want.cursorVisible != seen.cursorVisible)
+        out << "  cursor: model " << (want.cursorVisible ? "shown" : "hidden") << ", console "
+            << (seen.cursorVisible ? "shown" : "hidden") << '\n';
+    else if (want.cursorVisible && (want.cursorRow != seen.cursorRow || want.cursorColumn != seen.cursorColumn))
+        out << "  cursor: model at " << want.cursorRow << ',' << want.cursorColumn << ", console at " << seen.cursorRow
+            << ',' << seen.cursorColumn << '\n';
+    const std::string cursor = out.str();
+    if (total == 0) return cursor;
+    return std::to_string(total) + " cells differ\n" + cursor;
+}
+
+// The rows of the pane whose glyphs differ from the model's.
+std::string paneDifference(const Screen& want, const std::vector<std::string>& rows) {
+    std::string out;
+    for (int r = 1; r <= 25; ++r) {
+        std::string wantRow;
+        for (int c = 1; c <= 80; ++c) console::appendGlyphUtf8(wantRow, want.at(r, c).code);
+        std::string seenRow = r <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r - 1)] : "";
+        const auto trim = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
+        if (trim(wantRow) != trim(seenRow)) out += "  row " + std::to_string(r) + ": model |" + trim(wantRow) + "|\n         pane  |" + trim(seenRow) + "|\n";
+    }
+    return out;
+}
+
+// ------------------------------------------------------------ the model
+
+using ProgramEntry = std::function<void(console::Console&)>;
+
+// The screen the program shows, after `keys`, once it waits for another, and
+// the virtual time it took to get there.
+struct Modelled {
+    Screen screen;
+    console::Nanos at;
+};
+
+Modelled model(const ProgramEntry& entry, const std::string& keys) {
+    console::ScriptedPlatform platform;
+    platform.addProgram("TELVA.EXE");
+    const console::Nanos start = platform.now();
+    console::Console con(platform);
+    platform.type(keys);
+    const console::Outcome outcome = console::runScripted([&] { entry(con); });
+    EXPECT_EQ(outcome.kind, console::Outcome::Kind::outOfKeys) << "the model did not stop for a key after " << keys;
+    return {platform.shown(), platform.now() - start};
+}
+
+// Polls the console of `exe` until it shows `want`; the last difference.
+std::string awaitScreen(const Pane& pane, const std::string& exe, const Screen& want, std::chrono::milliseconds timeout) {
+    std::string diff;
+    const auto end = Clock::now() + timeout;
+    do {
+        diff = difference(want, peekConsole(exe));
+        if (diff.empty()) diff = paneDifference(want, pane.rows());
+    } while (!diff.empty() && Clock::now() < end);
+    return diff;
+}
+
+struct Step {
+    const char* what;
+    std::string keys;
+    std::chrono::milliseconds timeout;
+};
+
+struct Flow {
+    const char* name;
+    const char* exe;
+    ProgramEntry entry;
+    std::vector<Step> steps;
+};
+
+std::vector<Flow> flows() {
+    return {
+        {"horoscope", "horoscope.exe", [](console::Console& c) { horoscope::mainLoop(c); },
+         {{"the menu", "", 15s}, {"Taurus, page 1", "5\r", 10s}, {"Taurus, page 2", "x", 10s}}},
+        {"tablets", "tablets.exe", [](console::Console& c) { tablets::mainSequence(c); },
+         {{"the title", "", 15s}, {"the tablet", " ", 10s}, {"answer 1", "m", 10s}}},
+        {"mindcards", "mindcards.exe", [](console::Console& c) { mindcards::mainSequence(c); },
+         {{"card 1", "", 25s}, {"the verdict for 5", "YnYnnn", 30s}}},
+        {"menu", "fortune-suite.exe", [](console::Console& c) { suite_menu::mainLoop(c); }, {{"the menu", "", 15s}}},
+    };
+}
+
+class WineScreens : public ::testing::TestWithParam<int> {};
+
+TEST_P(WineScreens, EveryCellAndTheCursorAsTheModelHasThem) {
+    SKIP_WITHOUT_WINE();
+    const Flow flow = flows()[static_cast<std::size_t>(GetParam())];
+    Pane pane(wineRun(flow.exe), suiteDir());
+    std::string keys;
+    for (const Step& step : flow.steps) {
+        keys += step.keys;
+        const Screen want = model(flow.entry, keys).screen;
+        if (!step.keys.empty()) pane.type(step.keys);
+        const std::string diff = awaitScreen(pane, flow.exe, want, step.timeout);
+        ASSERT_TRUE(diff.empty()) << flow.name << ", " << step.what << " (after keys \"" << keys << "\"):\n" << diff;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return flows()[static_cast<std::size_t>(info.param)].name;
+                         });
+
+// ------------------------------------------------------------ keys
+
+// The lines key_probe.exe has written under its title.
+std::vector<std::string> probedKeys(const ConsoleView& view) {
+    std::vector<std::string> lines;
+    for (int r = 2; r <= 25; ++r) {
+        std::string line;
+        for (int c = 0; c < 80; ++c) line += static_cast<char>(view.cells[static_cast<std::size_t>((r - 1) * 80 + c)].first);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (line.empty()) break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(WineKeys, ArriveAsThePcsKeys) {
+    SKIP_WITHOUT_WINE();
+    Pane pane(wineRun("key_probe.exe"), suiteDir());
+    ASSERT_TRUE(awaitScreen(pane, "key_probe.exe", model([](console::Console& c) {
+        c.setColor(7, 0), c.clearScreen(), c.printText("keys:"), c.printNewLine(), c.waitKey();
+    }, "").screen, 15s).empty());
+    // Each key as tmux sends it, and what the program is to read. Escape
+    // waits a moment: wine reads an Escape followed at once by a sequence
+    // as one key. Home and End go as the sequences wine reads.
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"-l aZ", "character 97"}, {"", "character 90"}, {"-l 7", "character 55"}, {"Enter", "character 13"},
+        {"BSpace", "character 8"}, {"Escape", "character 27"}, {"Up", "extended 72"}, {"Down", "extended 80"},
+        {"Left", "extended 75"}, {"Right", "extended 77"}, {"F1", "extended 59"}, {"M-x", "extended 45"},
+        {"C-c", "character 3"}, {"Tab", "character 9"}, {"-H 1b 5b 48", "extended 71"}, {"-H 1b 5b 46", "extended 79"},
+        {"PPage", "extended 73"}, {"DC", "extended 83"}, {"F12", "extended 134"},
+    };
+    std::vector<std::string> want;
+    for (const auto& [send, read] : keys) {
+        if (!send.empty()) pane.press(send);
+        want.push_back(read);
+        std::this_thread::sleep_for(60ms);
+    }
+    std::vector<std::string> got;
+    const auto end = Clock::now() + 10s;
+    do got = probedKeys(peekConsole("key_probe.exe"));
+    while (got != want && Clock::now() < end);
+    EXPECT_EQ(got, want);
+    pane.type("|");
+    EXPECT_EQ(pane.waitStatus(10s), 0);
+}
+
+// ------------------------------------------------------------ break
+
+TEST(WineBreak, CtrlBreakEndsTheProgramAtTheNextKey) {
+    SKIP_WITHOUT_WINE();
+    Pane pane(wineRun("horoscope.exe"), suiteDir());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", model(horoscope::mainLoop, "").screen, 15s).empty());
+    ASSERT_EQ(peekTool("break horoscope.exe"), "");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.status()) << "the break is acted on at the next key, not before";
+    EXPECT_EQ(suiteProcesses(), 1);
+    pane.type("7");
+    EXPECT_EQ(pane.waitStatus(10s), 0);
+    EXPECT_EQ(suiteProcesses(), 0);
+}
+
+// ------------------------------------------------------------ hand-overs
+
+TEST(WineHandOver, AHundredRoundTripsTypedAheadKeepTwoProcesses) {
+    SKIP_WITHOUT_WINE();
+    Pane pane(wineRun("fortune-suite.exe"), suiteDir());
+    const Screen menu = model(suite_menu::mainLoop, "").screen;
+    ASSERT_TRUE(awaitScreen(pane, "fortune-suite.exe", menu, 15s).empty());
+    // Menu, horoscope, END, menu again: all typed ahead at once, fifty times
+    // over, then tablets' title.
+    std::string keys;
+    for (int i = 0; i < 50; ++i) keys += "113\r";
+    pane.type(keys + "2");
+    const Screen title = model(tablets::mainSequence, "").screen;
+    const std::string diff = awaitScreen(pane, "tablets.exe", title, 120s);
+    EXPECT_TRUE(diff.empty()) << "after the round trips, tablets' title:\n" << diff;
+    const int processes = suiteProcesses();
+    std::printf("[ figures  ] suite processes after 101 hand-overs: %d\n", processes);
+    EXPECT_EQ(processes, 2) << "the session's first program and the one on the screen";
+    // Leaving tablets (E, the documentation, its delay) and then the menu.
+    pane.type(" mEq");
+    EXPECT_EQ(pane.waitStatus(60s), 0);
+    EXPECT_EQ(suiteProcesses(), 0);
+}
+
+TEST(WineHandOver, TheShellsConsoleComesBackAsItWas) {
+    SKIP_WITHOUT_WINE();
+    const std::string log = "restore.log";
+    Pane pane("wine " + quote(suiteDir() + "/console_peek.exe") + " shell " + log + " " + quote(suiteDir() + "/horoscope.exe"),
+              suiteDir());
+    // Not in the suite's folder: the programs would find their TELVA.EXE.
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", model(horoscope::mainLoop, "").screen, 15s).empty());
+    pane.type("13\r");
+    ASSERT_TRUE(awaitScreen(pane, "TELVA.EXE", model(suite_menu::mainLoop, "").screen, 15s).empty());
+    pane.type("q");
+    ASSERT_EQ(pane.waitStatus(15s), 0);
+    std::ifstream in(suiteDir() + "/" + log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("status 0\ntext kept\ninput mode kept"), std::string::npos) << text.str();
+    std::remove((suiteDir() + "/" + log).c_str());
+}
+
+// ------------------------------------------------------------ sound
+
+// The scripted back end, every screen presented kept with its time.
+struct TimedPlatform : console::ScriptedPlatform {
+    std::vector<std::pair<console::Nanos, Screen>> presented;
+    void present(const Screen& screen) override {
+        presented.emplace_back(now(), screen);
+        ScriptedPlatform::present(screen);
+    }
+};
+
+bool shows(const Screen& screen, const std::string& text) {
+    for (int r = 1; r <= 25; ++r) {
+        std::string row;
+        for (int c = 1; c <= 80; ++c) row += static_cast<char>(screen.at(r, c).code);
+        if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool shows(const ConsoleView& view, const std::string& text) {
+    if (!view.read) return false;
+    Screen screen;
+    for (std::size_t i = 0; i < view.cells.size(); ++i) screen.cells[i].code = static_cast<std::uint8_t>(view.cells[i].first);
+    return shows(screen, text);
+}
+
+TEST(WineSound, WithoutADeviceSilentAndOnTime) {
+    SKIP_WITHOUT_WINE();
+    // The model: from the opening screen to card 1 (the delay, then the ring
+    // queued until the last 32 tones fit the queue).
+    TimedPlatform platform;
+    console::Console con(platform);
+    console::runScripted([&] { mindcards::mainSequence(con); });
+    const std::string openingText = "T H I N K", cardText = "C A R D   N U M B E R   ( 1 )";
+    console::Nanos opened = -1, carded = -1;
+    for (const auto& [at, screen] : platform.presented) {
+        if (opened < 0 && shows(screen, openingText)) opened = at;
+        if (carded < 0 && shows(screen, cardText)) carded = at;
+    }
+    ASSERT_TRUE(opened >= 0 && carded > opened);
+    const double want = static_cast<double>(carded - opened) / 1e9;
+
+    Pane pane(wineRun("mindcards.exe"), suiteDir());
+    const auto awaitText = [&](const std::string& text) {
+        const auto end = Clock::now() + 20s;
+        while (Clock::now() < end)
+            if (shows(peekConsole("mindcards.exe"), text)) return true;
+        return false;
+    };
+    ASSERT_TRUE(awaitText(openingText));
+    const auto start = Clock::now();
+    ASSERT_TRUE(awaitText(cardText));
+    const double seen = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("[ figures  ] mindcards without a sound device, opening to card 1: %.2f s under wine, %.2f s in the model\n",
+                seen, want);
+    // A reading takes about a tenth of a second, on each side.
+    EXPECT_NEAR(seen, want, 0.3);
+    EXPECT_NE(pane.wineMessages().find("ALSA"), std::string::npos) << "the device was not tried";
+}
+
+}  // namespace
