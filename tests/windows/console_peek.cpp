@@ -8,7 +8,6 @@
 //                              25 rows of 80 cells, each as four hex digits
 //                              of the UTF-16 character and two of the
 //                              attribute
-//   console_peek break NAME    Ctrl+Break on that console
 //   console_peek count         how many processes of the suite run
 //   console_peek shell LOG PROGRAM
 //                              runs PROGRAM in this console as a shell
@@ -74,7 +73,6 @@ bool attach(const char* name) {
         std::fprintf(stderr, "console_peek: cannot attach to %s (%lu)\n", name, GetLastError());
         return false;
     }
-    SetConsoleCtrlHandler(nullptr, TRUE);  // this helper ignores the break it sends
     return true;
 }
 
@@ -104,11 +102,6 @@ int screen(const char* name) {
         std::printf("\n");
     }
     return 0;
-}
-
-int sendBreak(const char* name) {
-    if (!attach(name)) return 1;
-    return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0) ? 0 : 1;
 }
 
 std::wstring rowText(HANDLE out, SHORT row) {
@@ -144,7 +137,7 @@ int shell(const char* log, const char* program) {
     HANDLE now = activeBuffer();
     const std::wstring markerRow = rowText(now, before.dwCursorPosition.Y);
     const std::wstring next = rowText(now, static_cast<SHORT>(before.dwCursorPosition.Y + 1));
-    FILE* f = std::fopen(log, "w");
+    FILE* f = std::fopen(log, "wb");
     if (!f) return 1;
     std::fprintf(f, "status %lu\n", status);
     std::fprintf(f, "text %s\n", markerRow == marker ? "kept" : "lost");
@@ -160,9 +153,8 @@ int shell(const char* log, const char* program) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "screen" && argc == 3) return screen(argv[2]);
-    if (command == "break" && argc == 3) return sendBreak(argv[2]);
     if (command == "count" && argc == 2) return std::printf("%d\n", countSuite()) < 0;
     if (command == "shell" && argc == 4) return shell(argv[2], argv[3]);
-    std::fputs("Usage: console_peek screen NAME | break NAME | count | shell LOG PROGRAM\n", stderr);
+    std::fputs("Usage: console_peek screen NAME | count | shell LOG PROGRAM\n", stderr);
     return 2;
 }
