@@ -33,7 +33,10 @@
 //   it is taken there as the same key.
 // - The break key is Ctrl+Break, taken by the console control handler
 //   (CTRL_BREAK_EVENT); it ends the program as on the PC, at the next key or
-//   text written.
+//   text written. The session's waiting first program leaves it to the
+//   program on the screen. (Wine 8 delivers no CTRL_BREAK_EVENT: it turns
+//   the break, and its terminal's quit key Ctrl+\, into a signal that ends
+//   the processes at once.)
 // - Waits: on the input handle, the blink timer and a wake event (the control
 //   handler, the sound thread), with a high-resolution waitable timer for the
 //   deadline where the system has one; never by polling.
