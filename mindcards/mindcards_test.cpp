@@ -236,12 +236,13 @@ TEST(Ring, FourBurstsOfTwoTonesThenSilenceQueuedAsFastAsTheQueueAllows) {
         const bool tail = i == 200;
         const bool low = i % 2 == 0;
         EXPECT_EQ(tones[i].divisor, tail ? 36u : low ? 2209u : 1835u) << i;
-        EXPECT_EQ(tones[i].playerTicks, tail ? 320u : low ? 19u : 16u) << i;
+        EXPECT_EQ(tones[i].start, toneStart) << i;
+        EXPECT_EQ(tones[i].end, toneStart + console::playerTicksToNanos(tail ? 320 : low ? 19 : 16)) << i;
         // Queued at once while there is room; otherwise just when the player
         // takes out a tone and one place frees. The idle counts between the
         // bursts take no clock time to speak of.
         EXPECT_EQ(tones[i].queuedAt, i <= 32 ? start : ends[i - 33]) << i;
-        ends.push_back(toneStart + console::playerTicksToNanos(tones[i].playerTicks));
+        ends.push_back(tones[i].end);
         toneStart = ends.back();
     }
 }
@@ -534,7 +535,7 @@ TEST(Choices, MissingMenuProgramEndsWithError53OnTheBlackScreen) {
     p.type(answersFor(5) + "QQ");
     const Outcome outcome = console::runScripted([&] { mindcards::mainSequence(con); });
     ASSERT_EQ(outcome.kind, Outcome::Kind::ended);
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, console::exitStatus::runtimeError);
     EXPECT_EQ(textAt(p.shown(), 2, 1, 8), "Error 53");
 }
 

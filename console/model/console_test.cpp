@@ -148,7 +148,7 @@ TEST_F(ConsoleTest, RangeErrorsEndTheProgramWithError5) {
         con.moveCursor(5, 5);
         const Outcome outcome = run(misuse);
         EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
-        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.status, exitStatus::runtimeError);
         EXPECT_EQ(rowText(6, 1, 9), "Error 5  ");
         EXPECT_EQ(con.screen().at(6, 1).attribute, TextAttribute{7});
     }
@@ -165,16 +165,36 @@ TEST_F(ConsoleTest, FailedMoveKeepsTheCursorAndFailedBackgroundKeepsTheForegroun
     EXPECT_EQ(p2.shown().at(2, 1).code, 'E');
 }
 
+// A program's failing call, for the location number.
+[[noreturn]] void handOverToNowhere(Console& con) { con.reportRuntimeError(53); }
+
 TEST_F(ConsoleTest, RuntimeErrorLineFormat) {
     con.moveCursor(1, 1);
-    const Outcome outcome = run([&] { con.reportRuntimeError(53); });
+    const Outcome outcome = run([&] { handOverToNowhere(con); });
     EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
-    const std::string line = rowText(2);
-    const std::string head = "Error 53  at pgm-ctr: ";
-    ASSERT_EQ(line.substr(0, head.size()), head);
-    EXPECT_EQ(line.substr(head.size(), std::to_string(__LINE__ - 5).size() + 1), std::to_string(__LINE__ - 5) + " ");
+    EXPECT_EQ(outcome.status, exitStatus::runtimeError);
+    EXPECT_EQ(rowText(2, 1, 28), "Error 53  at pgm-ctr: 36074 ");
     run([&] { con.reportRuntimeError(258); });
     EXPECT_EQ(rowText(3, 1, 12), "Error 258   ");
+}
+
+// The location number names the place of the failing call (the file without
+// its folders, the function, the operation), never its line: these numbers
+// stay as they are.
+TEST(ErrorLocation, NamesThePlaceNotTheLine) {
+    // The suite's hand-over to the menu program: runProgram in handOverToMenu of kit.cpp.
+    for (const char* file : {"kit.cpp", "suite/kit.cpp", "/elsewhere/suite/kit.cpp", "C:\\suite\\kit.cpp"})
+        EXPECT_EQ(errorLocation(Here{file, "handOverToMenu"}, "runProgram"), 40462u) << file;
+    EXPECT_EQ(errorLocation(Here{"horoscope.cpp", "runMenu"}, "toInteger"), 45097u);
+    EXPECT_EQ(errorLocation(Here{"horoscope.cpp", "runMenu"}, "storeSingle"), 3910u);
+    // Another operation, another file: another place.
+    EXPECT_EQ(errorLocation(Here{"kit.cpp", "handOverToMenu"}, "moveCursor"), 41495u);
+    EXPECT_EQ(errorLocation(Here{"menu.cpp", "handOverToMenu"}, "runProgram"), 22413u);
+    // Taken at the call: two lines of one function are one place.
+    const Here first = Here::current();
+    const Here second = Here::current();
+    EXPECT_STREQ(first.function, "TestBody");
+    EXPECT_EQ(errorLocation(first, "moveCursor"), errorLocation(second, "moveCursor"));
 }
 
 TEST_F(ConsoleTest, StringBuildersAndTab) {

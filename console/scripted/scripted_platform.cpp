@@ -64,8 +64,13 @@ void ScriptedPlatform::present(const Screen& screen) {
     ++presents_;
 }
 
-void ScriptedPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) {
-    tones_.push_back(RecordedTone{now_, divisor, playerTicks});
+void ScriptedPlatform::playSchedule(std::span<const ScheduledTone> tones) {
+    static const std::vector<ScheduledTone> none;
+    const std::vector<ScheduledTone>& before = schedules_.empty() ? none : schedules_.back().tones;
+    for (const ScheduledTone& tone : tones)
+        if (std::find(before.begin(), before.end(), tone) == before.end())
+            tones_.push_back(RecordedTone{now_, tone.divisor, tone.start, tone.end});
+    schedules_.push_back(HandedSchedule{now_, {tones.begin(), tones.end()}});
 }
 
 int ScriptedPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "console/terminal/cp437.h"
 #include "console/model/keys.h"
@@ -45,10 +46,16 @@ EM_JS(int, js_key_waiting, (), { return SuitePage.keyWaiting() ? 1 : 0; });
 EM_ASYNC_JS(void, js_wait_for_key, (double ms), { await SuitePage.waitForKey(ms); });
 EM_JS(void, js_discard_keys, (), { SuitePage.discardKeys(); });
 EM_JS(int, js_take_break, (), { return SuitePage.takeBreak() ? 1 : 0; });
-EM_JS(void, js_tone, (unsigned divisor, unsigned ticks, double frequency, double ms), {
-    SuitePage.tone(divisor >>> 0, ticks >>> 0, frequency, ms);
+// The tone schedule: `count` tones of four numbers each (divisor, frequency in
+// Hz, start and end in ms on the page's clock, performance.now()).
+EM_JS(void, js_play_schedule, (const double* tones, int count), {
+    const list = [];
+    for (let i = 0; i < count; ++i) {
+        const t = HEAPF64.subarray((tones >> 3) + i * 4, (tones >> 3) + i * 4 + 4);
+        list.push({ divisor: t[0], frequency: t[1], start: t[2], end: t[3] });
+    }
+    SuitePage.playSchedule(list);
 });
-EM_JS(void, js_cut_tone, (), { SuitePage.cutTone(); });
 EM_ASYNC_JS(int, js_hand_over, (), {
     return await SuitePage.handOver();
 });
@@ -137,12 +144,18 @@ void WebPlatform::present(const Screen& screen) {
     haveShown_ = true;
 }
 
-void WebPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) {
-    js_tone(divisor, playerTicks, static_cast<double>(timerHz) / divisor,
-            playerTicksToSeconds(static_cast<double>(playerTicks)) * 1000);
+void WebPlatform::playSchedule(std::span<const ScheduledTone> tones) {
+    // now() is performance.now() in ns: the page takes the times back in ms.
+    std::vector<double> numbers;
+    numbers.reserve(tones.size() * 4);
+    for (const ScheduledTone& tone : tones) {
+        numbers.push_back(tone.divisor);
+        numbers.push_back(static_cast<double>(timerHz) / tone.divisor);
+        numbers.push_back(static_cast<double>(tone.start) / 1e6);
+        numbers.push_back(static_cast<double>(tone.end) / 1e6);
+    }
+    js_play_schedule(numbers.data(), static_cast<int>(tones.size()));
 }
-
-void WebPlatform::soundCutCurrent() { js_cut_tone(); }
 
 int WebPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute) {
     // The suite's menu program is the suite's index page; no other program
