@@ -15,10 +15,12 @@ inline constexpr int runtimeError = 1;
 // The terminal went away while the program ran (a read or write error such
 // as EIO, a hang-up): the program cannot show anything any more and ends.
 inline constexpr int terminalLost = 1;
-// There is no terminal the program can run in (standard input or output is
-// not a terminal, TERM is unset or names a dumb terminal, or the terminal
-// cannot be put into the mode the program needs).
-inline constexpr int noTerminal = 1;
+// The program could not start: there is no terminal it can run in (standard
+// input or output is not a terminal, TERM is unset or names a terminal that
+// cannot place the cursor, the terminal cannot be put into the mode the
+// program needs), or something else it needs is missing (the menu's suite
+// folder). A one-line message on standard error says which.
+inline constexpr int cannotStart = 1;
 // The command line had an argument the program does not take.
 inline constexpr int badArguments = 2;
 
