@@ -312,9 +312,10 @@
     return anchor.context + (pageMs - anchor.page) / 1000;
   }
 
+  // What has gone by on the audio clock is not heard: the rest keeps its place.
   function schedule(tone, now) {
     if (!anchor) anchor = { page: now, context: audio.currentTime };
-    const start = Math.max(toAudioClock(Math.max(tone.start, now)), audio.currentTime);
+    const start = Math.max(toAudioClock(tone.start), audio.currentTime);
     const end = toAudioClock(tone.end);
     tone.log.audioStart = start;
     tone.log.audioEnd = end;
@@ -339,7 +340,7 @@
   // Sound starts late (the first key or click): what is still to come plays.
   function scheduleWaiting() {
     const now = performance.now();
-    anchor = null;
+    anchor = { page: now, context: audio.currentTime };
     for (const tone of tones) if (!tone.oscillator && tone.end > now) schedule(tone, now);
   }
 
@@ -354,7 +355,9 @@
     const next = list.map((t) => tones.find((old) => sameTone(old, t)) || { ...t, oscillator: null, log: null });
     // A tone left out before its end was cut; one that has ended plays out.
     for (const old of tones) if (!next.includes(old) && old.end > now) silence(old);
-    if (!next.some((t) => t.log)) anchor = null;  // nothing goes on: a new run
+    // Nothing goes on: a new run, which the console has just begun (at once,
+    // or at the cut). It starts on the audio clock now.
+    if (!next.some((t) => t.log)) anchor = next.length && playing() ? { page: next[0].start, context: audio.currentTime } : null;
     for (const tone of next) {
       if (tone.log) continue;
       tone.log = {
