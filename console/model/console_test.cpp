@@ -330,6 +330,7 @@ TEST_F(ConsoleTest, BreakActsOnlyWhenAKeyIsTakenOrTextPrinted) {
         for (;;) con.readKey();
     });
     EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
+    EXPECT_EQ(outcome.status, exitStatus::normal);  // the user's own end, no failure
     EXPECT_EQ(platform.keysLeft(), 0u);
     EXPECT_TRUE(platform.shown().cursorVisible);  // back as the program found it
     EXPECT_EQ(platform.shown().at(6, 1).code, ' ');  // no message
