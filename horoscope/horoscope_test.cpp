@@ -247,12 +247,13 @@ TEST(SignPages, LuckyLineColours) {
 // ------------------------------------------------------------------ main loop
 
 TEST_F(Horoscope, AnyKeyLeavesPage1) {
-    const std::string keys[] = {"x", "\r", "\x1b", " ", console::extendedKey(72), console::extendedKey(59)};
-    for (const std::string& key : keys) {
+    const console::Key keys[] = {console::Key::character('x'), console::key::enter, console::key::escape,
+                                 console::Key::character(' '), console::key::up, console::key::f1};
+    for (const console::Key key : keys) {
         ScriptedPlatform p;
         Console c(p);
         p.type("5\r");
-        p.type(key);
+        p.press(key);
         console::runScripted([&] { mainLoop(c); });
         EXPECT_EQ(rowOf(c.screen(), "LOVE MATTERS:-"), 2);  // page 2 is up
     }

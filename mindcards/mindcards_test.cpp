@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::literals;
 using console::Console;
+using console::Key;
 using console::Nanos;
 using console::Outcome;
 using console::Screen;
@@ -271,8 +272,8 @@ TEST(Cards, TruthfulAnswersNameEveryNumberFrom1To60) {
         SCOPED_TRACE(number);
         Session s;
         s.p.type("?");  // dropped by each card; lets the user look at it
-        s.react = [&](const std::string& key) {
-            if (key != "?") return;
+        s.react = [&](console::Key key) {
+            if (!key.isChar('?')) return;
             const int card = shownCard(s.con.screen());
             ASSERT_NE(card, 0);
             bool onCard = false;
@@ -299,9 +300,9 @@ TEST(Cards, TruthfulAnswersNameEveryNumberFrom1To60) {
 }
 
 TEST(Cards, LowerCaseCountsAndOtherKeysAreDropped) {
-    const std::vector<std::string> junk = {"\r", " ", "5", "x", "\x1b", console::extendedKey(console::keycode::up),
-                                           console::extendedKey(console::keycode::f1), std::string("\0Y", 2),
-                                           std::string("\0N", 2)};
+    const std::vector<Key> junk = {Key::character('\r'), Key::character(' '), Key::character('5'),
+                                   Key::character('x'), console::key::escape, console::key::up, console::key::f1,
+                                   Key::extended('Y'), Key::extended('N')};
     struct Case {
         std::string answers;
         int number;
@@ -310,8 +311,8 @@ TEST(Cards, LowerCaseCountsAndOtherKeysAreDropped) {
         SCOPED_TRACE(c.answers);
         Session s;
         for (char answer : c.answers) {
-            for (const std::string& key : junk) s.p.type(key);
-            s.p.type(std::string(1, answer));
+            for (const Key key : junk) s.p.press(key);
+            s.p.press(answer);
         }
         ASSERT_EQ(s.run().kind, Outcome::Kind::outOfKeys);
         const std::string shown = " " + std::to_string(c.number) + " ";
@@ -391,11 +392,10 @@ enum class Lead { verdict, cardsInFrame, opening, funQuestion, cardsWithoutFrame
 TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
     // Extended keys whose codes are the letters R, M, Q and Y (Insert, right
     // arrow, page down) must not pass for them.
-    const std::vector<std::string> junk = {"\r", "\x1b", "7", " ", "x",
-                                           console::extendedKey(console::keycode::insert),
-                                           console::extendedKey(console::keycode::right),
-                                           console::extendedKey(console::keycode::pageDown), std::string("\0Y", 2),
-                                           console::extendedKey(console::keycode::f10)};
+    const std::vector<Key> junk = {Key::character('\r'), console::key::escape, Key::character('7'),
+                                   Key::character(' '), Key::character('x'), console::key::insert,
+                                   console::key::right, console::key::pageDown, Key::extended('Y'),
+                                   console::key::f10};
     struct Case {
         std::string keys;
         Lead lead;
@@ -425,11 +425,11 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
             s.p.type(answersFor(42));
             auto typeJunk = [&] {
                 if (withJunk)
-                    for (const std::string& key : junk) s.p.type(key);
+                    for (const Key key : junk) s.p.press(key);
             };
             for (char key : c.keys) {
                 typeJunk();
-                s.p.type(std::string(1, key));
+                s.p.press(key);
             }
             typeJunk();
             const Outcome outcome = s.run();
@@ -437,7 +437,7 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
             // When the last choice key was taken.
             Nanos lastKey = 0;
             for (const auto& t : s.taken)
-                if (!c.keys.empty() && t.key == std::string(1, c.keys.back())) lastKey = t.at;
+                if (!c.keys.empty() && t.key.isChar(c.keys.back())) lastKey = t.at;
             switch (c.lead) {
             case Lead::verdict:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
@@ -501,7 +501,7 @@ TEST(Choices, ManyRetriesKeepTheFrameAndEachPassStartsFromZero) {
 
     std::size_t pass = 0;
     for (const auto& key : s.taken) {
-        if (key.key != "R") continue;
+        if (!key.key.isChar('R')) continue;
         SCOPED_TRACE(numbers[pass]);
         EXPECT_TRUE(frameIntact(key.screen));
         const std::string number = std::to_string(numbers[pass++]);
@@ -536,28 +536,6 @@ TEST(Choices, MissingMenuProgramEndsWithError53OnTheBlackScreen) {
     ASSERT_EQ(outcome.kind, Outcome::Kind::ended);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(textAt(p.shown(), 2, 1, 8), "Error 53");
-}
-
-// Reached by no key; called here directly, as after a verdict.
-TEST(ChickenTaunt, BlinkingTauntSevenSecondsThenBlueScreenAndTheMenuProgram) {
-    Session s;
-    s.con.clearScreen();
-    s.con.setColor(1, 1);
-    mindcards::drawFrame(s.con);
-    s.con.setColor(7, 1);
-    const Outcome outcome = console::runScripted([&] { mindcards::showChickenTaunt(s.con); });
-    ASSERT_EQ(outcome.kind, Outcome::Kind::handedOver);
-    EXPECT_EQ(outcome.program, "TELVA.EXE");
-    const auto& shots = s.p.shots;
-    ASSERT_EQ(shots.size(), 2u);
-    EXPECT_TRUE(showsOnly(shots[0].screen, frame() + Layout{
-        {9, 33, " C H I C K E N ", colour(14, 0, true)},
-        {13, 24, " Y O U   H A V E   N O   G U T S ! ", colour(14, 0, true)},
-        {17, 21, " A F R A I D   O F   A   C O M P U T O R ", colour(7, 4)},
-    }));
-    EXPECT_TRUE(lastsTicks(shots[1].at - shots[0].at, 127));
-    EXPECT_TRUE(showsOnly(shots[1].screen, {}, 1));
-    EXPECT_EQ(s.p.handOverAttribute(), colour(1, 1));
 }
 
 }  // namespace

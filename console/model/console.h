@@ -38,18 +38,17 @@ public:
     void moveCursor(std::optional<int> row, std::optional<int> column, Here here = Here::current());
     void setCursorVisible(bool visible);
     void printText(std::string_view text);
-    // The programs' new line: advanceLine.
+    // The new line: the cursor to column 1 of the next row (advanceLine).
     void printNewLine() { advanceLine(); }
-    void printNumber(double value);
-    void printTab(int column);
     std::string charString(int code, Here here = Here::current());
     std::string repeatChar(int count, int code, Here here = Here::current());
     [[noreturn]] void reportRuntimeError(int number, Here here = Here::current());
     [[noreturn]] void endProgram();
 
-    // The character writer under every output operation, and its next-line step.
+    // The character writer under every output operation: control codes act,
+    // any other code goes into the cell at the cursor and the cursor moves
+    // right, to the next row (advanceLine) after column 80.
     void writeChar(std::uint8_t code);
-    void advanceLine();
 
     // ---- Keyboard and line input
     // The oldest waiting key, or no key (Key::empty) after a short wait for
@@ -77,6 +76,10 @@ public:
     void flush();
 
 private:
+    // The next-line step of printNewLine, writeChar, printText's fit rule and
+    // the error line: column 1 of the next row; on row 24 or 25, row 24 and
+    // rows 1 to 24 scrolled up by one.
+    void advanceLine();
     // Writes every byte with writeChar: no fit test, no break check.
     void writeText(std::string_view text);
     void scrollWindow();
