@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/key_script.h"
 #include "tests/support/screen_text.h"
 
 namespace suite_menu {
@@ -27,9 +28,9 @@ struct MenuRun {
     Console con{platform};
     Outcome outcome;
 
-    explicit MenuRun(const std::string& keys) {
+    explicit MenuRun(const support::Keys& keys) {
         for (const char* program : {"horoscope", "tablets", "mindcards"}) platform.addProgram(program);
-        platform.type(keys);
+        support::press(platform, keys);
         outcome = console::runScripted([&] { mainLoop(con); });
     }
 };
@@ -60,27 +61,28 @@ TEST(SuiteMenu, ScreenInTheSuiteStyle) {
 
 TEST(SuiteMenu, KeysStartAProgramOrLeave) {
     struct Case {
-        std::string keys;
+        std::string name;
+        support::Keys keys;
         Outcome::Kind kind;
         std::string program;
         std::size_t keysLeft;
     };
     const Case cases[] = {
-        {"1", Outcome::Kind::handedOver, "horoscope", 0},
-        {"2", Outcome::Kind::handedOver, "tablets", 0},
-        {"3", Outcome::Kind::handedOver, "mindcards", 0},
-        {"3xyz", Outcome::Kind::handedOver, "mindcards", 3},  // typed ahead: kept for the program
-        {"q", Outcome::Kind::ended, "", 0},
-        {"Q", Outcome::Kind::ended, "", 0},
-        {"\x1b", Outcome::Kind::ended, "", 0},
-        {"0" "4" "x" " " "\r" "\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
-        {std::string("\0;", 2) + "\0H" + "w2", Outcome::Kind::handedOver, "tablets", 0},  // F1, Up ignored
+        {"1", "1", Outcome::Kind::handedOver, "horoscope", 0},
+        {"2", "2", Outcome::Kind::handedOver, "tablets", 0},
+        {"3", "3", Outcome::Kind::handedOver, "mindcards", 0},
+        {"3xyz", "3xyz", Outcome::Kind::handedOver, "mindcards", 3},  // typed ahead: kept for the program
+        {"q", "q", Outcome::Kind::ended, "", 0},
+        {"Q", "Q", Outcome::Kind::ended, "", 0},
+        {"Escape", console::key::escape, Outcome::Kind::ended, "", 0},
+        {"others", "04x \r\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
+        {"F1, Up", support::Keys(console::key::f1) + console::key::up + "w2", Outcome::Kind::handedOver, "tablets", 0},
     };
     for (const Case& c : cases) {
         MenuRun run(c.keys);
-        EXPECT_EQ(run.outcome.kind, c.kind) << c.keys;
-        EXPECT_EQ(run.outcome.program, c.program) << c.keys;
-        EXPECT_EQ(run.platform.keysLeft(), c.keysLeft) << c.keys;
+        EXPECT_EQ(run.outcome.kind, c.kind) << c.name;
+        EXPECT_EQ(run.outcome.program, c.program) << c.name;
+        EXPECT_EQ(run.platform.keysLeft(), c.keysLeft) << c.name;
         if (c.kind == Outcome::Kind::ended) {
             EXPECT_EQ(run.outcome.status, 0);
         }

@@ -3,7 +3,8 @@
 //   handover NAME  clears to black on black, then hands over to NAME
 //   ring           plays a short two-tone ring ending in a silent tail, then
 //                  prints "done" and waits for a key
-//   keys           echoes every key string as hex on its own row until "q"
+//   keys           echoes every key as hex (an extended key as 00 and its
+//                  code) on its own row until "q"
 //   crash          writes a screen, waits for a key, then takes the signal
 //                  of a memory fault
 #include <csignal>
