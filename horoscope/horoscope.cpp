@@ -148,7 +148,7 @@ void exitToMenu(Console& con) {
     suite::handOverToMenu(con);
 }
 
-void mainLoop(Console& con) {
+void run(Console& con) {
     for (;;) {
         const int choice = runMenu(con);
         if (choice == 13) exitToMenu(con);

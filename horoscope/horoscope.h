@@ -31,7 +31,7 @@ struct SignPrompts {
 extern const std::array<SignPrompts, 12> promptTable;
 
 // The program's entry: menu, readings, hand-over. Never returns.
-[[noreturn]] void mainLoop(Console& con);
+[[noreturn]] void run(Console& con);
 
 int runMenu(Console& con);
 void drawFrame(Console& con);

@@ -32,7 +32,7 @@ void writeBoxRow(Console& con, int row, int column, std::string_view inside, int
 
 // ------------------------------------------------------------------ flow
 
-void mainSequence(Console& con) {
+void run(Console& con) {
     int cardTotal = 0;
     for (;;) {
         // Opening entry.

@@ -7,7 +7,7 @@
 //
 // Every screen but the closing ones is drawn inside a yellow double-line frame
 // (rows 2 to 24, columns 2 to 79) on blue. The only value passed from screen
-// to screen is the card total, kept by mainSequence and handed to the screens
+// to screen is the card total, kept by run and handed to the screens
 // that set or read it.
 #pragma once
 
@@ -24,7 +24,7 @@ using console::Console;
 
 // The program's entry: opening, ringing, cards, verdict and the ways back,
 // until the farewell hands over to the menu program. Never returns.
-[[noreturn]] void mainSequence(Console& con);
+[[noreturn]] void run(Console& con);
 
 // ---- Frame, opening and waiting effects
 // Clears the screen, draws the yellow frame, leaves 15 on 1 selected.

@@ -53,7 +53,7 @@ public:
 // One run of the program, every screen it presents recorded.
 struct Session : support::ScriptedSession<RecordingPlatform> {
     RecordingPlatform& p = platform;
-    Outcome run() { return ScriptedSession::run(mindcards::mainSequence); }
+    Outcome run() { return ScriptedSession::run(mindcards::run); }
 };
 
 using support::textAt;
@@ -532,7 +532,7 @@ TEST(Choices, MissingMenuProgramEndsWithError53OnTheBlackScreen) {
     ScriptedPlatform p;
     Console con(p);
     p.type(answersFor(5) + "QQ");
-    const Outcome outcome = console::runScripted([&] { mindcards::mainSequence(con); });
+    const Outcome outcome = console::runScripted([&] { mindcards::run(con); });
     ASSERT_EQ(outcome.kind, Outcome::Kind::ended);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(textAt(p.shown(), 2, 1, 8), "Error 53");

@@ -165,7 +165,7 @@ void exitToMenu(Console& con) {
 
 // ------------------------------------------------------------------ main
 
-void mainSequence(Console& con) {
+void run(Console& con) {
     con.clearScreen();
     con.setColor(colour::blue, colour::black);
     con.clearScreen();

@@ -16,7 +16,7 @@ namespace tablets {
 using console::Console;
 
 // The program's entry: frame, then consultations until E. Never returns.
-[[noreturn]] void mainSequence(Console& con);
+[[noreturn]] void run(Console& con);
 
 // The double-line frame on rows 2 to 24, columns 2 to 79; drawn once.
 void drawFrame(Console& con);

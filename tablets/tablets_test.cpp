@@ -38,7 +38,7 @@ struct Session : support::ScriptedSession<> {
     explicit Session(const Keys& keys, std::function<void(const Screen&, Key)> atEveryKey = {}) {
         support::press(platform, keys);
         if (atEveryKey) react = [this, atEveryKey](Key key) { atEveryKey(con.screen(), key); };
-        outcome = run(tablets::mainSequence);
+        outcome = run(tablets::run);
     }
     bool waiting() const { return outcome.kind == Outcome::Kind::outOfKeys; }
 };

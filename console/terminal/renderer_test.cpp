@@ -231,9 +231,9 @@ private:
 
 constexpr int windowCells = windowRows * screenColumns;
 
-TerminalProfile profileOf(const char* term, const char* colorTerm = "") {
+TerminalProfile profileOf(const char* term, const char* colourTerm = "") {
     ProfileEnvironment e;
-    e.term = term, e.colorTerm = colorTerm;
+    e.term = term, e.colourTerm = colourTerm;
     return makeProfile(e);
 }
 const TerminalProfile& xterm() {
@@ -484,9 +484,9 @@ TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
         bool sizeKnown;
     } setups[] = {{80, 25, false}, {100, 30, false}, {80, 25, true}, {81, 26, true}};
     for (const Setup& setup : setups) {
-        for (const char* colorTerm : {"", "truecolor", "no bce"}) {
-            const bool bce = std::string(colorTerm) != "no bce";
-            TerminalProfile profile = profileOf("xterm-256color", bce ? colorTerm : "");
+        for (const char* colourTerm : {"", "truecolor", "no bce"}) {
+            const bool bce = std::string(colourTerm) != "no bce";
+            TerminalProfile profile = profileOf("xterm-256color", bce ? colourTerm : "");
             profile.bce = bce;
             TerminalRenderer r(profile);
             if (setup.sizeKnown) r.setTerminalSize(setup.columns, setup.rows);

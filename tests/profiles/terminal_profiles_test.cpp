@@ -278,7 +278,7 @@ private:
 
 struct Case {
     const char* term;
-    const char* colorTerm;
+    const char* colourTerm;
 };
 
 const Case cases[] = {
@@ -289,7 +289,7 @@ const Case cases[] = {
 
 TerminalProfile profileFor(const Case& c) {
     ProfileEnvironment e;
-    e.term = c.term, e.colorTerm = c.colorTerm;
+    e.term = c.term, e.colourTerm = c.colourTerm;
     return makeProfile(e);
 }
 
@@ -298,7 +298,7 @@ TerminalProfile profileFor(const Case& c) {
 class RenderingPlatform : public ScriptedPlatform {
 public:
     RenderingPlatform(const Case& c, int columns, int rows)
-        : renderer_(profileFor(c)), checker_(allowedFor(c.term, *c.colorTerm != 0)), replay_(columns, rows) {
+        : renderer_(profileFor(c)), checker_(allowedFor(c.term, *c.colourTerm != 0)), replay_(columns, rows) {
         renderer_.setTerminalSize(columns, rows);
     }
     void present(const Screen& screen) override {
@@ -353,12 +353,12 @@ struct Program {
 };
 
 const Program programs[] = {
-    {"horoscope", "5\rxm12\rxe", [](Console& c) { horoscope::mainLoop(c); }},
-    {"tablets", " am wex", [](Console& c) { tablets::mainSequence(c); }},
-    {"mindcards", "ynynnnrnnnnnyqq", [](Console& c) { mindcards::mainSequence(c); }},
+    {"horoscope", "5\rxm12\rxe", [](Console& c) { horoscope::run(c); }},
+    {"tablets", " am wex", [](Console& c) { tablets::run(c); }},
+    {"mindcards", "ynynnnrnnnnnyqq", [](Console& c) { mindcards::run(c); }},
 };
 
-std::string label(const Case& c) { return std::string(c.term) + (*c.colorTerm ? std::string(" COLORTERM=") + c.colorTerm : ""); }
+std::string label(const Case& c) { return std::string(c.term) + (*c.colourTerm ? std::string(" COLORTERM=") + c.colourTerm : ""); }
 
 TEST(TerminalProfiles, ProgramScreensUseOnlyTheProfileAndShowExactly) {
     for (const Case& c : cases)
@@ -422,7 +422,7 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
         const char* term;
         bool tmux, sty;
         const char* termProgram;
-        const char* colorTerm;
+        const char* colourTerm;
         bool bce, scrollUp, bright, bold, trueColour;
     } expects[] = {
         {"xterm-256color", false, false, "", "", true, true, true, false, false},
@@ -438,7 +438,7 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
     };
     for (const Expect& e : expects) {
         ProfileEnvironment env;
-        env.term = e.term, env.tmux = e.tmux, env.sty = e.sty, env.termProgram = e.termProgram, env.colorTerm = e.colorTerm;
+        env.term = e.term, env.tmux = e.tmux, env.sty = e.sty, env.termProgram = e.termProgram, env.colourTerm = e.colourTerm;
         const TerminalProfile p = makeProfile(env);
         const TerminalOps ops(p);
         const std::string what = std::string(e.term) + (e.tmux ? " TMUX" : "") + (e.sty ? " STY" : "") + " " + e.termProgram;

@@ -406,11 +406,11 @@ struct Flow {
 
 std::vector<Flow> flows() {
     return {
-        {"horoscope", HOROSCOPE_PATH, [](console::Console& c) { horoscope::mainLoop(c); },
+        {"horoscope", HOROSCOPE_PATH, [](console::Console& c) { horoscope::run(c); },
          {{"the menu", "", 10s}, {"Taurus, page 1", "5\r", 10s}, {"Taurus, page 2", "x", 10s}}},
-        {"tablets", TABLETS_PATH, [](console::Console& c) { tablets::mainSequence(c); },
+        {"tablets", TABLETS_PATH, [](console::Console& c) { tablets::run(c); },
          {{"the title", "", 10s}, {"the tablet", " ", 10s}, {"answer 1", "m", 10s}}},
-        {"mindcards", MINDCARDS_PATH, [](console::Console& c) { mindcards::mainSequence(c); },
+        {"mindcards", MINDCARDS_PATH, [](console::Console& c) { mindcards::run(c); },
          {{"card 1", "", 20s}, {"the verdict for 5", "YnYnnn", 30s}}},
     };
 }

@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 using console::Console;
 
 const std::map<std::string, std::function<void(Console&)>> programs = {
-    {"horoscope", horoscope::mainLoop},
-    {"tablets", tablets::mainSequence},
-    {"mindcards", mindcards::mainSequence},
+    {"horoscope", horoscope::run},
+    {"tablets", tablets::run},
+    {"mindcards", mindcards::run},
 };
 
 // The scripted platform, stopped at the n-th wait for time once every key

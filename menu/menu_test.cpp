@@ -1,6 +1,6 @@
 // The suite's menu through the scripted platform, and how it finds its
 // folder.
-#include "suite_menu.h"
+#include "menu.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "tests/support/key_script.h"
 #include "tests/support/screen_text.h"
 
-namespace suite_menu {
+namespace menu {
 namespace {
 
 using console::Outcome;
@@ -31,11 +31,11 @@ struct MenuRun {
     explicit MenuRun(const support::Keys& keys) {
         for (const char* program : {"horoscope", "tablets", "mindcards"}) platform.addProgram(program);
         support::press(platform, keys);
-        outcome = console::runScripted([&] { mainLoop(con); });
+        outcome = console::runScripted([&] { run(con); });
     }
 };
 
-TEST(SuiteMenu, ScreenInTheSuiteStyle) {
+TEST(Menu, ScreenInTheSuiteStyle) {
     MenuRun run("");
     ASSERT_EQ(run.outcome.kind, Outcome::Kind::outOfKeys);
     const Screen& s = run.con.screen();
@@ -59,7 +59,7 @@ TEST(SuiteMenu, ScreenInTheSuiteStyle) {
     EXPECT_EQ(text(s, 25, 1, 80), std::string(80, ' '));  // nothing scrolled
 }
 
-TEST(SuiteMenu, KeysStartAProgramOrLeave) {
+TEST(Menu, KeysStartAProgramOrLeave) {
     struct Case {
         std::string name;
         support::Keys keys;
@@ -92,7 +92,7 @@ TEST(SuiteMenu, KeysStartAProgramOrLeave) {
     }
 }
 
-TEST(SuiteMenu, ScreenClearedToWhiteOnBlackBeforeHandOverAndLeaving) {
+TEST(Menu, ScreenClearedToWhiteOnBlackBeforeHandOverAndLeaving) {
     for (const char* keys : {"1", "q"}) {
         MenuRun run(keys);
         const Screen& s = run.con.screen();
@@ -102,11 +102,11 @@ TEST(SuiteMenu, ScreenClearedToWhiteOnBlackBeforeHandOverAndLeaving) {
     }
 }
 
-TEST(SuiteMenu, RefusedHandOverIsTheRuntimeError) {
+TEST(Menu, RefusedHandOverIsTheRuntimeError) {
     ScriptedPlatform platform;
     Console con{platform};
     platform.type("1");  // no program file "horoscope" here
-    const Outcome outcome = console::runScripted([&] { mainLoop(con); });
+    const Outcome outcome = console::runScripted([&] { run(con); });
     EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
     EXPECT_EQ(text(con.screen(), 2, 1, 8), "Error 53");
 }
@@ -146,4 +146,4 @@ TEST_F(Folders, TelvaMustBeExecutable) {
 }
 
 }  // namespace
-}  // namespace suite_menu
+}  // namespace menu
