@@ -58,8 +58,10 @@ struct Session : support::ScriptedSession<RecordingPlatform> {
 
 using support::textAt;
 
-// The screen of tests/screens/mindcards/<name>.screen.
-Screen expected(const std::string& name) { return support::expectedScreen("mindcards/" + name + ".screen"); }
+// The screen of step `step` of tests/screens/mindcards/<name>.screen.
+Screen expected(const std::string& name, int step = 1) {
+    return support::expectedScreen("mindcards/" + name + ".screen", step);
+}
 
 // A wait of n clock ticks lasts between n - 1 and n tick periods.
 ::testing::AssertionResult lastsTicks(Nanos waited, int n) {
@@ -139,28 +141,12 @@ Layout operator+(Layout a, const Layout& b) {
 
 // The frame is intact and column 78, just inside it, is untouched since the
 // frame was drawn: still the blank that clearScreen left in blue on blue.
-::testing::AssertionResult frameIntact(const Screen& s) {
-    for (const Text& t : frame())
-        if (textAt(s, t.row, t.column, static_cast<int>(t.text.size())) != t.text ||
-            !(s.at(t.row, t.column).attribute == t.attribute))
-            return ::testing::AssertionFailure() << "frame broken on row " << t.row << " column " << t.column;
+::testing::AssertionResult frameAndColumn78Intact(const Screen& s) {
+    if (auto frame = support::frameIntact(s, colour(14, 1)); !frame) return frame;
     for (int r = 3; r <= 23; ++r)
         if (!(s.at(r, 78) == ScreenCell{32, colour(1, 1)}))
             return ::testing::AssertionFailure() << "column 78 written on row " << r;
     return ::testing::AssertionSuccess();
-}
-
-Layout cardScreen(int k) {
-    const auto& card = cardTable[k - 1];
-    Layout items = {
-        {6, 26, std::string(card.title), colour(7, 1)},
-        {9, 25, box(201, 30, 187), colour(7, 1)},
-        {15, 25, box(200, 30, 188), colour(7, 1)},
-        {20, 25, " SEE YOUR NUMBER ON THIS CARD ?", colour(7, 1)},
-        {23, 26, "\x11=== ENTER [Y] YES [N] NO ===\x10", colour(0, 7)},
-    };
-    for (int r = 0; r < 5; ++r) items.push_back({10 + r, 25, bar + std::string(card.rows[r]) + bar, colour(7, 1)});
-    return items;
 }
 
 Layout verdictScreen(const std::string& number) {
@@ -215,7 +201,7 @@ TEST(Opening, FrameAndBoxAtOnceThenThePhoneLineAndRingTwoSecondsLater) {
     EXPECT_TRUE(support::sameScreen(expected("phone_line"), s.p.shots[1].screen));
     EXPECT_TRUE(lastsTicks(s.p.tones().front().queuedAt - s.start, 36));
     // Card 1 is up while the end of the ring still sounds.
-    EXPECT_TRUE(showsOnly(s.con.screen(), frame() + cardScreen(1)));
+    EXPECT_TRUE(support::sameScreen(expected("cards"), s.con.screen()));
     EXPECT_LT(s.p.now(), s.con.toneQueue().idleAt());
 }
 
@@ -263,7 +249,8 @@ TEST(Cards, EachCardIsDrawnWholeOverTheLastInsideTheFrame) {
     s.p.type("NYNYNY");
     s.run();
     ASSERT_GE(s.taken.size(), 6u);
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(showsOnly(s.taken[k - 1].screen, frame() + cardScreen(k))) << "card " << k;
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_TRUE(support::sameScreen(expected("cards", k), s.taken[k - 1].screen)) << "card " << k;
 }
 
 // The user reads each card off the screen and answers truthfully.
@@ -354,7 +341,7 @@ TEST(Verdict, TwoDigitNumberFillsTheBox) {
     Session s;
     s.p.type("NYNYNY");  // 42
     s.run();
-    EXPECT_TRUE(showsOnly(s.con.screen(), frame() + verdictScreen(" 42 ")));
+    EXPECT_TRUE(support::sameScreen(expected("verdict"), s.con.screen()));
 }
 
 TEST(Verdict, ImpossibleTotalsTauntAtOnceAndReturnToTheOpeningWithItsFrame) {
@@ -381,7 +368,7 @@ TEST(Verdict, ImpossibleTotalsTauntAtOnceAndReturnToTheOpeningWithItsFrame) {
         EXPECT_TRUE(support::sameScreen(expected("opening"), shots[t + 1].screen));
         ASSERT_EQ(s.p.tones().size(), 402u);
         EXPECT_TRUE(lastsTicks(s.p.tones()[201].queuedAt - shots[t + 1].at, 36));
-        EXPECT_TRUE(showsOnly(s.con.screen(), frame() + cardScreen(1)));
+        EXPECT_TRUE(support::sameScreen(expected("cards"), s.con.screen()));
     }
 }
 
@@ -441,17 +428,17 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
             switch (c.lead) {
             case Lead::verdict:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, frame() + verdictScreen(" 42 ")));
+                EXPECT_TRUE(support::sameScreen(expected("verdict"), screen));
                 break;
             case Lead::cardsInFrame:  // at once: no opening, no ring
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, frame() + cardScreen(1)));
+                EXPECT_TRUE(support::sameScreen(expected("cards"), screen));
                 EXPECT_EQ(s.p.tones().size(), 201u);
                 EXPECT_EQ(s.p.now(), lastKey);
                 break;
             case Lead::opening:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, frame() + cardScreen(1)));
+                EXPECT_TRUE(support::sameScreen(expected("cards"), screen));
                 ASSERT_EQ(s.p.tones().size(), 402u);
                 EXPECT_TRUE(lastsTicks(s.p.tones()[201].queuedAt - lastKey, 36));
                 break;
@@ -461,7 +448,7 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
                 break;
             case Lead::cardsWithoutFrame:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, cardScreen(1)));
+                EXPECT_TRUE(support::sameScreen(expected("fun_question", 2), screen));
                 EXPECT_EQ(s.p.tones().size(), 201u);
                 break;
             case Lead::menuProgram:
@@ -489,7 +476,7 @@ TEST(Choices, RetryTypedDuringTheComputingWaitRestartsTheCardsOnceTheVerdictIsUp
     ASSERT_LT(typed, computing.at + 8 * second);
     EXPECT_TRUE(lastsTicks(s.taken[6].at - computing.at, 146));
     EXPECT_TRUE(showsOnly(s.taken[6].screen, frame() + verdictScreen(" 32 ")));
-    EXPECT_TRUE(showsOnly(s.con.screen(), frame() + cardScreen(1)));
+    EXPECT_TRUE(support::sameScreen(expected("cards"), s.con.screen()));
 }
 
 TEST(Choices, ManyRetriesKeepTheFrameAndEachPassStartsFromZero) {
@@ -503,7 +490,7 @@ TEST(Choices, ManyRetriesKeepTheFrameAndEachPassStartsFromZero) {
     for (const auto& key : s.taken) {
         if (!key.key.isChar('R')) continue;
         SCOPED_TRACE(numbers[pass]);
-        EXPECT_TRUE(frameIntact(key.screen));
+        EXPECT_TRUE(frameAndColumn78Intact(key.screen));
         const std::string number = std::to_string(numbers[pass++]);
         EXPECT_EQ(textAt(key.screen, 17, 38, 1 + static_cast<int>(number.size())), " " + number);
     }

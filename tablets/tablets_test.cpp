@@ -57,15 +57,8 @@ bool blankBlack(ScreenCell cell) { return console::isBlankGlyph(cell.code) && ce
 }
 
 // The yellow double-line frame, and nothing outside it.
-::testing::AssertionResult frameIntact(const Screen& s) {
-    const TextAttribute yellow = colours(14, 0);
-    const auto cell = [&](int row, int column, std::uint8_t code) { return s.at(row, column) == ScreenCell{code, yellow}; };
-    for (int c = 3; c <= 78; ++c)
-        if (!cell(2, c, 0xCD) || !cell(24, c, 0xCD)) return ::testing::AssertionFailure() << "horizontal side broken at col " << c;
-    if (!cell(2, 2, 0xC9) || !cell(2, 79, 0xBB) || !cell(24, 2, 0xC8) || !cell(24, 79, 0xBC))
-        return ::testing::AssertionFailure() << "corner broken";
-    for (int r = 3; r <= 23; ++r)
-        if (!cell(r, 2, 0xBA) || !cell(r, 79, 0xBA)) return ::testing::AssertionFailure() << "vertical side broken on row " << r;
+::testing::AssertionResult frameAlone(const Screen& s) {
+    if (auto frame = support::frameIntact(s, colours(14, 0)); !frame) return frame;
     for (int c = 1; c <= 80; ++c)
         if (!blankBlack(s.at(1, c)) || !blankBlack(s.at(25, c))) return ::testing::AssertionFailure() << "row 1 or 25 written";
     for (int r = 1; r <= 25; ++r)
@@ -353,7 +346,7 @@ TEST(MainSequence, MainReturnsToTheSameTitleInsideTheFrame) {
     Session first("");
     Session again(" qm");
     ASSERT_TRUE(again.waiting());
-    EXPECT_TRUE(frameIntact(again.screen()));
+    EXPECT_TRUE(frameAlone(again.screen()));
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col)
             EXPECT_TRUE(console::looksSame(again.screen().at(row, col), first.screen().at(row, col)))
@@ -392,7 +385,7 @@ TEST(MainSequence, ThirtyConsultationsLeaveFrameAndColumns77And78Alone) {
         for (int row = 3; row <= 23; ++row) now.insert(now.end(), {s.at(row, 77), s.at(row, 78)});
         if (margin.empty()) margin = now;
         const bool blank = std::all_of(now.begin(), now.end(), blankBlack);
-        if (!frameIntact(s) || now != margin || !blank) ++broken;
+        if (!frameAlone(s) || now != margin || !blank) ++broken;
         if (s.cursorVisible) ++cursorShown;
     });
     EXPECT_EQ(run.outcome.kind, Outcome::Kind::handedOver);
