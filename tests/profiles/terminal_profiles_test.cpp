@@ -27,6 +27,7 @@
 #include "mindcards.h"
 #include "tablets.h"
 #include "terminal_session.h"
+#include "tests/support/escape_tokens.h"
 
 // Last: <term.h> defines every capability's name as a macro.
 #include <term.h>
@@ -46,36 +47,17 @@ constexpr const char* unknownTerm = "suite-no-such-terminal";
 // byte) and C0 controls; text is left out.
 std::vector<std::string> controlFunctions(const std::string& s) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
-            std::size_t j = i + 2;
-            while (j < s.size() && (static_cast<unsigned char>(s[j]) < 0x40 || static_cast<unsigned char>(s[j]) > 0x7e)) ++j;
-            out.push_back(s.substr(i, j + 1 - i));
-            i = j + 1;
-        } else if (b == 0x1b && i + 2 < s.size() && (s[i + 1] == '(' || s[i + 1] == ')')) {
-            out.push_back(s.substr(i, 3)), i += 3;
-        } else if (b == 0x1b) {
-            out.push_back(s.substr(i, 2)), i += 2;
-        } else if (b < 0x20 || b == 0x7f) {
-            out.push_back(s.substr(i, 1)), ++i;
-        } else {
-            ++i;
-        }
-    }
+    for (const support::Token& t : support::tokenize(s))
+        if (t.kind != support::Token::Kind::text) out.push_back(t.bytes);
     return out;
 }
 
 bool isSgr(const std::string& f) { return f.size() >= 3 && f[0] == 0x1b && f[1] == '[' && f.back() == 'm'; }
 
+// An SGR's parameters; none is 0.
 std::vector<int> sgrParameters(const std::string& f) {
-    std::vector<int> p;
-    std::string n;
-    for (std::size_t i = 2; i + 1 < f.size(); ++i) {
-        if (f[i] == ';') p.push_back(n.empty() ? 0 : std::stoi(n)), n.clear();
-        else n += f[i];
-    }
-    p.push_back(n.empty() ? 0 : std::stoi(n));
+    std::vector<int> p = support::tokenize(f).front().parameters;
+    if (p.empty()) p.push_back(0);
     return p;
 }
 
