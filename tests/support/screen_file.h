@@ -23,6 +23,7 @@
 //                              and U+00A0 (no-break space) for code 255
 //   colours                    then 25 lines |...80 letters...|
 //   legend                     then one line a letter: L FG on BG [blink]
+// A step's first directive after a complete screen starts the next step.
 #pragma once
 
 #include <gtest/gtest.h>
