@@ -180,10 +180,10 @@
 
   // ---------------------------------------------------------------- keyboard
 
-  // Which keys are the program's, and as which key strings, the console
-  // decides (console/web/browser_keys.cpp): onKeyDown hands it the event's
-  // key and code names and its modifiers, and queues what comes back for
-  // the program's takeKey. Until the program has started, key events wait in
+  // Which keys are the program's, and as which PC keys, the console decides
+  // (console/web/browser_keys.cpp): onKeyDown hands it the event's key and
+  // code names and its modifiers, and queues what comes back (a number the
+  // page never looks into) for the program's takeKey. Until the program has started, key events wait in
   // `early` and are handed over at the start; the browser acts on those as on
   // any key it is not kept from.
   const flag = { shift: 1, alt: 2, ctrl: 4, meta: 8, altGraph: 16, composing: 32 };

@@ -131,15 +131,6 @@ void Console::printText(std::string_view text) {
     writeText(text);
 }
 
-// The number's text is built first, so the fit rule applies to all of it.
-void Console::printNumber(double value) { printText(formatNumber(value)); }
-
-void Console::printTab(int column) {
-    const int target = (column >= 1 && column <= 256) ? ((column - 1) % screenColumns) + 1 : 1;
-    if (screen_.cursorColumn > target) advanceLine();
-    while (screen_.cursorColumn < target) writeChar(' ');
-}
-
 std::string Console::charString(int code, Here here) {
     if (code < 0 || code > 255) fail(illegalFunctionCall, here, "charString");
     return std::string(1, static_cast<char>(code));

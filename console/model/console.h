@@ -54,10 +54,8 @@ public:
     void moveCursor(std::optional<int> row, std::optional<int> column, Here here = Here::current());
     void setCursorVisible(bool visible);
     void printText(std::string_view text);
-    // The programs' new line: advanceLine.
+    // The new line: the cursor to column 1 of the next row (advanceLine).
     void printNewLine() { advanceLine(); }
-    void printNumber(double value);
-    void printTab(int column);
     std::string charString(int code, Here here = Here::current());
     std::string repeatChar(int count, int code, Here here = Here::current());
     // Ends the program with the run-time error line (status exitStatus::runtimeError).
@@ -66,9 +64,10 @@ public:
     // exitStatus::normal (the break key ends a program this way too).
     [[noreturn]] void endProgram();
 
-    // The character writer under every output operation, and its next-line step.
+    // The character writer under every output operation: control codes act,
+    // any other code goes into the cell at the cursor and the cursor moves
+    // right, to the next row (advanceLine) after column 80.
     void writeChar(std::uint8_t code);
-    void advanceLine();
 
     // ---- Keyboard and line input
     // The oldest waiting key, or no key (Key::empty) after a short wait for
@@ -96,6 +95,10 @@ public:
     void flush();
 
 private:
+    // The next-line step of printNewLine, writeChar, printText's fit rule and
+    // the error line: column 1 of the next row; on row 24 or 25, row 24 and
+    // rows 1 to 24 scrolled up by one.
+    void advanceLine();
     // Writes every byte with writeChar: no fit test, no break check.
     void writeText(std::string_view text);
     void scrollWindow();

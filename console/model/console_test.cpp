@@ -6,6 +6,7 @@
 
 #include "console/model/keys.h"
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/key_script.h"
 #include "tests/support/screen_text.h"
 
 namespace console {
@@ -84,7 +85,7 @@ TEST_F(ConsoleTest, FitRuleForTextAndNumbers) {
     for (const Case& c : cases) {
         con.clearScreen();
         con.moveCursor(5, c.column);
-        if (c.number) con.printNumber(std::stod(c.text));
+        if (c.number) con.printText(formatNumber(std::stod(c.text)));
         else con.printText(c.text);
         expectCursor(c.endRow, c.endColumn);
         EXPECT_NE(con.screen().at(c.firstRow, c.firstColumn + (c.number ? 1 : 0)).code, ' ') << c.text;
@@ -197,19 +198,13 @@ TEST(ErrorLocation, NamesThePlaceNotTheLine) {
     EXPECT_EQ(errorLocation(first, "moveCursor"), errorLocation(second, "moveCursor"));
 }
 
-TEST_F(ConsoleTest, StringBuildersAndTab) {
+TEST_F(ConsoleTest, StringBuilders) {
     EXPECT_EQ(con.repeatChar(0, 205), "");
     EXPECT_EQ(con.repeatChar(3, 205), "\xCD\xCD\xCD");
     EXPECT_EQ(con.charString(0), std::string(1, '\0'));
     con.moveCursor(4, 10);
     con.printText("");
     expectCursor(4, 10);
-    con.printTab(20);
-    expectCursor(4, 20);
-    con.printTab(5);  // already past: next row
-    expectCursor(5, 5);
-    con.printTab(0);
-    expectCursor(6, 1);  // column 1 is behind the cursor: next row, then nothing
 }
 
 TEST_F(ConsoleTest, SingleStoreAndIntegerRounding) {
@@ -227,8 +222,8 @@ TEST_F(ConsoleTest, SingleStoreAndIntegerRounding) {
 class InputLineTest : public ConsoleTest {
 protected:
     // Types `keys` at the prompt and returns the first field of the line.
-    std::string enter(const std::string& keys, int row = 14, int column = 32) {
-        platform.type(keys);
+    std::string enter(const support::Keys& keys, int row = 14, int column = 32) {
+        support::press(platform, keys);
         con.moveCursor(row, column);
         con.inputLine(" ENTER CHOICE ==> ", false, true);
         return con.nextInputField();
@@ -237,17 +232,17 @@ protected:
 
 TEST_F(InputLineTest, EchoAndEditing) {
     struct Case {
-        std::string keys;
+        support::Keys keys;
         std::string field;
         std::string echoed;  // from column 50
     } cases[] = {
         {"12\r", "12", "12"},
         {"123\b\r", "12", "12 "},
         {"12\x1b" "5\r", "5", "5  "},
-        {std::string("45") + '\0' + "K" + "\r", "4", "4 "},  // Left arrow erases like Backspace
+        {"45" + support::Keys(key::left) + "\r", "4", "4 "},  // Left arrow erases like Backspace
         {"\b\x1b\r", "", "   "},
         {"1\t2\x01\r", "12", "12"},
-        {std::string("7") + '\0' + ";" + "\x7f" + "\r", "7", "7 "},  // F1 and code 127 ignored
+        {"7" + support::Keys(key::f1) + "\x7f\r", "7", "7 "},  // F1 and code 127 ignored
     };
     for (const Case& c : cases) {
         con.clearScreen();
@@ -344,18 +339,12 @@ TEST_F(ConsoleTest, BreakActsOnlyWhenAKeyIsTakenOrTextPrinted) {
 
     ScriptedPlatform p3;
     Console c3(p3);
-    p3.pressBreak();
-    outcome = runScripted([&] { c3.printNumber(5); });
+    p3.type("1");
+    p3.pressBreak(p3.now() + 1000);
+    p3.type("2\r", p3.now() + 2000);
+    outcome = runScripted([&] { c3.inputLine(">", false, false); });
     EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
-
-    ScriptedPlatform p4;
-    Console c4(p4);
-    p4.type("1");
-    p4.pressBreak(p4.now() + 1000);
-    p4.type("2\r", p4.now() + 2000);
-    outcome = runScripted([&] { c4.inputLine(">", false, false); });
-    EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
-    EXPECT_EQ(p4.keysLeft(), 0u);
+    EXPECT_EQ(p3.keysLeft(), 0u);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ private:
 
     TerminalRenderer renderer_;
     KeyDecoder decoder_;
-    std::vector<std::string> decoded_;
+    std::vector<Key> decoded_;
     std::size_t decodedNext_ = 0;
     Nanos pendingSince_ = 0;
     SdlSound sound_;

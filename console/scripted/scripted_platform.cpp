@@ -5,12 +5,8 @@
 
 namespace console {
 
-void ScriptedPlatform::type(std::string_view keys, Nanos at) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        // A zero byte and the next byte are one extended key.
-        if (keys[i] == '\0' && i + 1 < keys.size()) press(Key::extended(static_cast<std::uint8_t>(keys[++i])), at);
-        else press(Key::character(static_cast<std::uint8_t>(keys[i])), at);
-    }
+void ScriptedPlatform::type(std::string_view text, Nanos at) {
+    for (char c : text) press(c, at);
 }
 
 void ScriptedPlatform::press(Key key, Nanos at) {

@@ -42,13 +42,13 @@ public:
 
     static constexpr Nanos second = 1'000'000'000;
 
-    // Each byte of `keys` is one key, typed at `at` (default: at once); a
-    // zero byte and the byte after it are one extended key.
-    void type(std::string_view keys, Nanos at = -1);
+    // Each character of `text` is one ordinary key, typed at `at` (default:
+    // at once).
+    void type(std::string_view text, Nanos at = -1);
     // One key (for instance console::key::f1) at `at`.
     void press(Key key, Nanos at = -1);
-    // One key given as its key string ("\0;" for F1) at `at`.
-    void press(std::string_view keyString, Nanos at = -1) { press(Key::fromBytes(keyString), at); }
+    // One ordinary key, its character, at `at`.
+    void press(char c, Nanos at = -1) { press(Key::character(static_cast<std::uint8_t>(c)), at); }
     // The break key at `at`.
     void pressBreak(Nanos at = -1);
     // Makes `name` a program file that starts (anything else gives ENOENT),

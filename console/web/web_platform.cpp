@@ -67,11 +67,6 @@ namespace console {
 
 namespace {
 
-// A key string as it waits in the page's type-ahead queue: 0..255 a one-byte
-// key, extendedBase + code an extended key; suite_key_event makes these and
-// takeKey reads them, the page only keeps them in order.
-constexpr int extendedBase = 256;
-
 // The hand-over's outcomes as the page reports them.
 enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUnreachable = 3 };
 
@@ -102,10 +97,10 @@ void WebPlatform::sleepUntil(Nanos deadline) {
 }
 
 Key WebPlatform::takeKey() {
-    const int k = js_take_key();
-    if (k < 0) return Key{};
-    const Key key = k >= extendedBase ? Key::extended(static_cast<std::uint8_t>(k - extendedBase))
-                                      : Key::character(static_cast<std::uint8_t>(k));
+    // The page's type-ahead queue holds keys as suite_key_event numbered
+    // them (keyNumber); the page only keeps them in order.
+    const Key key = keyFromNumber(js_take_key());
+    if (key.empty()) return key;
     if (key.isExtended()) js_key_taken(0, key.code());
     else js_key_taken(key.code(), -1);
     return key;
@@ -189,11 +184,11 @@ void WebPlatform::exitProgram(int status, const Screen& screen) {
 // console::browserFlag has them. The answer tells the page what to do with
 // the event: keyForBrowser, leave it to the browser; keyBreak, the break
 // key; keyNone, take it from the browser, but it is no key; anything else
-// (0 and up) take it and queue that for takeKey. The page calls it also while
-// the program waits (Asyncify has unwound the program's stack): it never
-// waits itself, which makes that safe. The page calls the export directly,
-// not through ccall, which takes any call made while the program waits for
-// one that went asynchronous.
+// (0 and up, console::keyNumber's numbering) take it and queue that for
+// takeKey. The page calls it also while the program waits (Asyncify has
+// unwound the program's stack): it never waits itself, which makes that safe.
+// The page calls the export directly, not through ccall, which takes any call
+// made while the program waits for one that went asynchronous.
 extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int flags) {
     constexpr int keyForBrowser = -1, keyBreak = -2, keyNone = -3;
     const console::BrowserKey k = console::browserKey(key, code, flags);
@@ -203,6 +198,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char*
     case console::BrowserKey::Use::program: break;
     }
     if (k.key.empty()) return keyNone;
-    if (k.key.size() > 1) return console::extendedBase + static_cast<std::uint8_t>(k.key[1]);
-    return static_cast<std::uint8_t>(k.key[0]);
+    return console::keyNumber(k.key);
 }
