@@ -7,7 +7,7 @@
 
 #include "own_folder.h"
 #include "suite/command_line.h"
-#include "suite_menu.h"
+#include "menu.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ constexpr suite::ProgramHelp help = {
 
 int main(int argc, char** argv) {
     if (const int status = suite::answerCommandLine(argc, argv, help); status >= 0) return status;
-    const std::string executable = suite_menu::ownExecutable(argc > 0 ? argv[0] : nullptr);
-    const auto folder = suite_menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
-    if (!folder || !suite_menu::enterFolder(*folder)) {
+    const std::string executable = menu::ownExecutable(argc > 0 ? argv[0] : nullptr);
+    const auto folder = menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
+    if (!folder || !menu::enterFolder(*folder)) {
         std::fprintf(stderr, "fortune-suite: the suite folder (%s beside %s) is missing\n", SUITE_FOLDER_FROM_BINDIR,
                      executable.c_str());
         return 1;
     }
-    return suite::runOnConsole(suite_menu::mainLoop);
+    return suite::runOnConsole(menu::run);
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace suite_menu {
+namespace menu {
 
 // The full path of this menu's own executable; empty where it cannot be told.
 std::string ownExecutable(const char* argv0);
@@ -15,4 +15,4 @@ bool isProgramFile(const std::string& path);
 // Makes `folder` the current folder; false where it cannot.
 bool enterFolder(const std::string& folder);
 
-}  // namespace suite_menu
+}  // namespace menu

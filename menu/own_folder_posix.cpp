@@ -6,7 +6,7 @@
 
 #include "own_folder.h"
 
-namespace suite_menu {
+namespace menu {
 
 std::string ownExecutable(const char* argv0) {
     char path[PATH_MAX];
@@ -20,4 +20,4 @@ bool isProgramFile(const std::string& path) { return access(path.c_str(), X_OK) 
 
 bool enterFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
-}  // namespace suite_menu
+}  // namespace menu

@@ -5,7 +5,7 @@
 
 #include "own_folder.h"
 
-namespace suite_menu {
+namespace menu {
 
 namespace {
 
@@ -47,4 +47,4 @@ bool isProgramFile(const std::string& path) {
 
 bool enterFolder(const std::string& folder) { return SetCurrentDirectoryW(wide(folder).c_str()) != 0; }
 
-}  // namespace suite_menu
+}  // namespace menu

@@ -1,6 +1,7 @@
 // The programs in the Windows console: the Windows back end, and what --help
 // says of the console and the break key.
 #include "console/windows/windows_platform.h"
+#include "console/model/exit_status.h"
 #include "suite/command_line.h"
 
 namespace suite {
@@ -22,7 +23,7 @@ int runOnConsole(void (*entry)(console::Console&)) {
     console::WindowsPlatform platform;
     console::Console con(platform);
     entry(con);
-    return 0;
+    return console::exitStatus::normal;
 }
 
 int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&)) {

@@ -20,6 +20,8 @@ constexpr int bufferCount = 4;
 // How long the device stays open after the sound has ended.
 constexpr Nanos linger = 500'000'000;
 
+bool over(const std::vector<ScheduledTone>& schedule, Nanos now) { return schedule.empty() || schedule.back().end <= now; }
+
 // One open device with its buffers; closed by its destructor.
 class Device {
 public:
@@ -76,11 +78,12 @@ WaveOutSound::~WaveOutSound() {
     if (wake_) CloseHandle(wake_);
 }
 
-void WaveOutSound::play(std::vector<PlannedTone> tones) {
+void WaveOutSound::play(std::span<const ScheduledTone> tones) {
     std::lock_guard<std::mutex> guard(mutex_);
     if (failed_) return;
-    feed_.hand(std::move(tones), clock_());
-    if (!running_ && !feed_.idle(clock_())) {
+    schedule_.assign(tones.begin(), tones.end());
+    if (synth_) synth_->play(schedule_);
+    if (!running_ && !over(schedule_, clock_())) {
         try {
             thread_ = std::thread([this] { run(); });
             running_ = true;
@@ -100,7 +103,7 @@ void WaveOutSound::close() {
     if (thread_.joinable()) thread_.join();
     std::lock_guard<std::mutex> guard(mutex_);
     running_ = false, quit_ = false;
-    feed_ = ScheduleFeed{};
+    schedule_.clear();
 }
 
 // The sound thread: opens the device when there is something to sound, keeps
@@ -108,14 +111,13 @@ void WaveOutSound::close() {
 void WaveOutSound::run() {
     HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     std::unique_ptr<Device> device;
-    std::unique_ptr<ToneSynth> synth;
     Nanos silentSince = -1;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (quit_) break;
             const Nanos now = clock_();
-            if (!device && !feed_.idle(now)) {
+            if (!device && !over(schedule_, now)) {
                 lock.unlock();
                 device = std::make_unique<Device>();
                 const bool opened = device->open(done);
@@ -126,25 +128,27 @@ void WaveOutSound::run() {
                     device.reset();
                     break;
                 }
-                synth = std::make_unique<ToneSynth>(sampleRate);
-                feed_.restart();
+                synth_ = std::make_unique<ToneSynth>(sampleRate);
+                synth_->play(schedule_);
+                placePending_ = true;
                 silentSince = -1;
             }
             if (device) {
                 device->refill([&](std::int16_t* out, int frames) {
-                    feed_.feed(*synth, sampleRate, clock_());
+                    // The first buffer after the opening is placed on the clock.
+                    if (placePending_) synth_->placeAt(clock_()), placePending_ = false;
                     std::array<float, bufferFrames> wave;
-                    synth->render(wave.data(), frames);
+                    synth_->render(wave.data(), frames);
                     for (int i = 0; i < frames; ++i)
                         out[i] = static_cast<std::int16_t>(std::lround(wave[static_cast<std::size_t>(i)] * 32767.0f));
                 });
-                if (!synth->silent() || !feed_.idle(now)) {
+                if (!synth_->silent() || !over(schedule_, now)) {
                     silentSince = -1;
                 } else if (silentSince < 0) {
                     silentSince = now;
                 } else if (now - silentSince >= linger) {
                     device.reset();
-                    synth.reset();
+                    synth_.reset();
                 }
             }
         }
@@ -153,6 +157,10 @@ void WaveOutSound::run() {
         WaitForMultipleObjects(device ? 2 : 1, events, FALSE, device ? 100 : INFINITE);
     }
     device.reset();
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        synth_.reset();
+    }
     CloseHandle(done);
 }
 

@@ -1,7 +1,6 @@
 #include "console/windows/input_records.h"
 
 #include <optional>
-#include <string>
 
 #include "console/terminal/cp437.h"
 #include "console/terminal/key_table.h"
@@ -65,10 +64,6 @@ char usCharacterOf(std::uint16_t code) {
     }
 }
 
-// The key table's answer as a Key.
-Key asKey(const std::string& keyString) { return Key::fromBytes(keyString); }
-[[maybe_unused]] Key asKey(Key key) { return key; }
-
 Key characterKey(char16_t c) {
     if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return Key{};  // none, or half of a pair beyond the code page
     const int code = unicodeToCp437(c);
@@ -93,11 +88,11 @@ Key keyOfRecord(const KeyRecord& r) {
         const int modifiers = (shift ? modifier::shift : 0) |
                               (s & (keyState::leftCtrl | keyState::rightCtrl) ? modifier::ctrl : 0) |
                               (s & (keyState::leftAlt | keyState::rightAlt) ? modifier::alt : 0);
-        return asKey(pcKey(*named, modifiers));
+        return pcKey(*named, modifiers);
     }
-    if (alt) return asKey(altCharacterKey(usCharacterOf(r.virtualKeyCode)));
+    if (alt) return altCharacterKey(usCharacterOf(r.virtualKeyCode));
     if (ctrl) {
-        const Key key = asKey(ctrlCharacterKey(usCharacterOf(r.virtualKeyCode)));
+        const Key key = ctrlCharacterKey(usCharacterOf(r.virtualKeyCode));
         // A control character of the layout's own (Ctrl with a key a US
         // keyboard lacks) counts as the character it gives.
         return key ? key : (r.unicodeChar < 32 ? characterKey(r.unicodeChar) : Key{});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/model/exit_status.h"
 #include "console/sound/waveout_sound.h"
 #include "console/windows/console_cells.h"
 #include "console/windows/hand_over.h"
@@ -21,9 +22,6 @@ namespace {
 
 using windows::CellRect;
 using windows::ConsoleScreen;
-
-// The exit status when the console is gone under the program.
-constexpr int lostConsoleStatus = 1;
 
 // ---- What the session's end restores, shared with the control handler and
 // the exception filter (which run on threads of their own).
@@ -56,13 +54,13 @@ std::wstring rowText(SHORT row) {
 }
 
 // Gives the console back as the session found it: the shell's buffer active,
-// the input mode as it was. After a run-time error (a non-zero status), the
-// last screen's line at the cursor (the error line) is written there too.
+// the input mode as it was. After a run-time error, the last screen's line at
+// the cursor (the error line) is written there too.
 void restoreConsole(int status) {
     if (!session.anchor || session.restored.exchange(true)) return;
     std::wstring line;
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (status != 0 && GetConsoleScreenBufferInfo(session.buffer, &info)) line = rowText(info.dwCursorPosition.Y);
+    if (status == exitStatus::runtimeError && GetConsoleScreenBufferInfo(session.buffer, &info)) line = rowText(info.dwCursorPosition.Y);
     SetConsoleActiveScreenBuffer(session.shellBuffer);
     SetConsoleMode(session.input, session.shellInputMode);
     if (!line.empty()) {
@@ -83,17 +81,17 @@ BOOL WINAPI onControl(DWORD event) {
         if (!session.waiting) ++session.ctrlCPressed, SetEvent(session.wake);
         return TRUE;
     default:  // the window closed, logoff, shutdown: the process ends after this
-        restoreConsole(0);
+        restoreConsole(exitStatus::normal);
         return FALSE;
     }
 }
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
-    restoreConsole(0);
+    restoreConsole(exitStatus::normal);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-void restoreAtExit() { restoreConsole(0); }
+void restoreAtExit() { restoreConsole(exitStatus::normal); }
 
 bool isConsole(DWORD which) {
     DWORD mode;
@@ -151,7 +149,7 @@ struct WindowsPlatform::State {
 WindowsPlatform::WindowsPlatform() : state_(std::make_unique<State>()) {
     if (!isConsole(STD_INPUT_HANDLE) || !isConsole(STD_OUTPUT_HANDLE)) {
         std::fputs("This program needs a console: run it with standard input and output on a console window.\n", stderr);
-        std::exit(1);
+        std::exit(exitStatus::cannotStart);
     }
     session.input = GetStdHandle(STD_INPUT_HANDLE);
     session.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -165,7 +163,7 @@ WindowsPlatform::WindowsPlatform() : state_(std::make_unique<State>()) {
                                                    nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
         if (session.buffer == INVALID_HANDLE_VALUE || !SetConsoleActiveScreenBuffer(session.buffer)) {
             std::fputs("This program needs a console: its screen buffer could not be made.\n", stderr);
-            std::exit(1);
+            std::exit(exitStatus::cannotStart);
         }
         // Grown to 80x25 where the host allows it: the buffer first, then the
         // window, as far as the screen holds.
@@ -205,14 +203,14 @@ WindowsPlatform::WindowsPlatform() : state_(std::make_unique<State>()) {
 
 WindowsPlatform::~WindowsPlatform() {
     sound_->close();
-    restoreConsole(0);
+    restoreConsole(exitStatus::normal);
 }
 
 Nanos WindowsPlatform::now() { return clockNanos(); }
 
 void WindowsPlatform::consoleGone() {
     sound_->close();
-    ExitProcess(lostConsoleStatus);
+    ExitProcess(exitStatus::terminalLost);
 }
 
 // ---------------------------------------------------------------- display
@@ -366,21 +364,7 @@ bool WindowsPlatform::takeBreak() { return session.breakPressed.exchange(false);
 
 // ---------------------------------------------------------------- sound
 
-void WindowsPlatform::handSchedule() {
-    std::vector<PlannedTone> tones;
-    for (const ToneQueue::Tone& t : schedule_.tones()) tones.push_back(PlannedTone{t.divisor, t.start, t.end});
-    sound_->play(std::move(tones));
-}
-
-void WindowsPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) {
-    schedule_.append(divisor, playerTicks, now());
-    handSchedule();
-}
-
-void WindowsPlatform::soundCutCurrent() {
-    schedule_.cutCurrent(now());
-    handSchedule();
-}
+void WindowsPlatform::playSchedule(std::span<const ScheduledTone> tones) { sound_->play(tones); }
 
 // ---------------------------------------------------------------- programs
 
@@ -464,7 +448,7 @@ int WindowsPlatform::startProgram(const std::string& name, const Screen& screen,
     if (member) {
         if (passToAnchor(started)) {
             ResumeThread(started.hThread);
-            ExitProcess(0);
+            ExitProcess(exitStatus::normal);
         }
         // No anchor to take it: this program waits for it instead.
         ResumeThread(started.hThread);

@@ -44,14 +44,15 @@
 //   first program waits for the others, two processes at any time).
 // - Sound: waveOut from a thread of its own (console/sound/waveout_sound.h).
 // - Start-up: standard input and output must be a console; otherwise a
-//   one-line message and status 1.
+//   one-line message and the status of a program that cannot start.
+// - Exit statuses as on a terminal (console/model/exit_status.h); the
+//   session's first program ends with the status of the last one.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "console/model/platform.h"
-#include "console/model/tone_queue.h"
 
 namespace console {
 
@@ -69,13 +70,11 @@ public:
     void discardKeys() override;
     bool takeBreak() override;
     void present(const Screen& screen) override;
-    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override;
-    void soundCutCurrent() override;
+    void playSchedule(std::span<const ScheduledTone> tones) override;
     int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 
 private:
-    void handSchedule();
     // Waits for input (when `forInput`), the wake event or `deadline`,
     // drawing blink changes meanwhile.
     void waitUntil(Nanos deadline, bool forInput);
@@ -85,7 +84,6 @@ private:
     struct State;
     std::unique_ptr<State> state_;
     std::unique_ptr<WaveOutSound> sound_;
-    ToneQueue schedule_;
 };
 
 }  // namespace console

@@ -39,7 +39,7 @@
 #include "console/terminal/cp437.h"
 #include "horoscope.h"
 #include "mindcards.h"
-#include "suite_menu.h"
+#include "menu.h"
 #include "tablets.h"
 #include "terminal_session.h"
 
@@ -262,13 +262,13 @@ struct Flow {
 
 std::vector<Flow> flows() {
     return {
-        {"horoscope", "horoscope.exe", [](console::Console& c) { horoscope::mainLoop(c); },
+        {"horoscope", "horoscope.exe", [](console::Console& c) { horoscope::run(c); },
          {{"the menu", "", 15s}, {"Taurus, page 1", "5\r", 10s}, {"Taurus, page 2", "x", 10s}}},
-        {"tablets", "tablets.exe", [](console::Console& c) { tablets::mainSequence(c); },
+        {"tablets", "tablets.exe", [](console::Console& c) { tablets::run(c); },
          {{"the title", "", 15s}, {"the tablet", " ", 10s}, {"answer 1", "m", 10s}}},
-        {"mindcards", "mindcards.exe", [](console::Console& c) { mindcards::mainSequence(c); },
+        {"mindcards", "mindcards.exe", [](console::Console& c) { mindcards::run(c); },
          {{"card 1", "", 25s}, {"the verdict for 5", "YnYnnn", 30s}}},
-        {"menu", "fortune-suite.exe", [](console::Console& c) { suite_menu::mainLoop(c); }, {{"the menu", "", 15s}}},
+        {"menu", "fortune-suite.exe", [](console::Console& c) { menu::run(c); }, {{"the menu", "", 15s}}},
     };
 }
 
@@ -350,9 +350,9 @@ TEST(WineKeys, ArriveAsThePcsKeys) {
 TEST(WineBreak, EndsTheWholeSession) {
     SKIP_WITHOUT_WINE();
     Pane pane(wineRun("fortune-suite.exe"), suiteDir());
-    ASSERT_TRUE(awaitScreen(pane, "fortune-suite.exe", model(suite_menu::mainLoop, "").screen, 15s).empty());
+    ASSERT_TRUE(awaitScreen(pane, "fortune-suite.exe", model(menu::run, "").screen, 15s).empty());
     pane.type("1");
-    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", model(horoscope::mainLoop, "").screen, 15s).empty());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", model(horoscope::run, "").screen, 15s).empty());
     ASSERT_EQ(suiteProcesses(), 2);
     pane.press("C-\\\\");
     EXPECT_EQ(pane.waitStatus(10s), 0);
@@ -364,14 +364,14 @@ TEST(WineBreak, EndsTheWholeSession) {
 TEST(WineHandOver, AHundredRoundTripsTypedAheadKeepTwoProcesses) {
     SKIP_WITHOUT_WINE();
     Pane pane(wineRun("fortune-suite.exe"), suiteDir());
-    const Screen menu = model(suite_menu::mainLoop, "").screen;
+    const Screen menu = model(menu::run, "").screen;
     ASSERT_TRUE(awaitScreen(pane, "fortune-suite.exe", menu, 15s).empty());
     // Menu, horoscope, END, menu again: all typed ahead at once, fifty times
     // over, then tablets' title.
     std::string keys;
     for (int i = 0; i < 50; ++i) keys += "113\r";
     pane.type(keys + "2");
-    const Screen title = model(tablets::mainSequence, "").screen;
+    const Screen title = model(tablets::run, "").screen;
     const std::string diff = awaitScreen(pane, "tablets.exe", title, 120s);
     EXPECT_TRUE(diff.empty()) << "after the round trips, tablets' title:\n" << diff;
     const int processes = suiteProcesses();
@@ -389,9 +389,9 @@ TEST(WineHandOver, TheShellsConsoleComesBackAsItWas) {
     Pane pane("wine " + quote(suiteDir() + "/console_peek.exe") + " shell " + log + " " + quote(suiteDir() + "/horoscope.exe"),
               suiteDir());
     // Not in the suite's folder: the programs would find their TELVA.EXE.
-    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", model(horoscope::mainLoop, "").screen, 15s).empty());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", model(horoscope::run, "").screen, 15s).empty());
     pane.type("13\r");
-    ASSERT_TRUE(awaitScreen(pane, "TELVA.EXE", model(suite_menu::mainLoop, "").screen, 15s).empty());
+    ASSERT_TRUE(awaitScreen(pane, "TELVA.EXE", model(menu::run, "").screen, 15s).empty());
     pane.type("q");
     ASSERT_EQ(pane.waitStatus(15s), 0);
     std::ifstream in(suiteDir() + "/" + log);
@@ -434,7 +434,7 @@ TEST(WineSound, WithoutADeviceSilentAndOnTime) {
     // queued until the last 32 tones fit the queue).
     TimedPlatform platform;
     console::Console con(platform);
-    console::runScripted([&] { mindcards::mainSequence(con); });
+    console::runScripted([&] { mindcards::run(con); });
     const std::string openingText = "T H I N K", cardText = "C A R D   N U M B E R   ( 1 )";
     console::Nanos opened = -1, carded = -1;
     for (const auto& [at, screen] : platform.presented) {
