@@ -383,22 +383,39 @@ TEST(WineHandOver, AHundredRoundTripsTypedAheadKeepTwoProcesses) {
     EXPECT_EQ(suiteProcesses(), 0);
 }
 
-TEST(WineHandOver, TheShellsConsoleComesBackAsItWas) {
-    SKIP_WITHOUT_WINE();
-    const std::string log = "restore.log";
-    Pane pane("wine " + quote(suiteDir() + "/console_peek.exe") + " shell " + log + " " + quote(suiteDir() + "/horoscope.exe"),
-              suiteDir());
-    // Not in the suite's folder: the programs would find their TELVA.EXE.
-    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", model(horoscope::run, "").screen, 15s).empty());
-    pane.type("13\r");
-    ASSERT_TRUE(awaitScreen(pane, "TELVA.EXE", model(menu::run, "").screen, 15s).empty());
-    pane.type("q");
-    ASSERT_EQ(pane.waitStatus(15s), 0);
-    std::ifstream in(suiteDir() + "/" + log);
+// console_peek's shell log of a run of `program` in `folder`, after `keys`.
+std::string shellLog(const std::string& folder, const std::string& program, const std::vector<std::pair<std::string, std::string>>& steps) {
+    const std::string log = folder + "/restore.log";
+    std::remove(log.c_str());
+    Pane pane("wine " + quote(suiteDir() + "/console_peek.exe") + " shell restore.log " + quote(program), folder);
+    for (const auto& [exe, keys] : steps) {
+        const auto end = Clock::now() + 15s;
+        while (!peekConsole(exe).read && Clock::now() < end) std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(200ms);
+        pane.type(keys);
+    }
+    EXPECT_EQ(pane.waitStatus(15s), 0);
+    std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("status 0\ntext kept\ninput mode kept"), std::string::npos) << text.str();
-    std::remove((suiteDir() + "/" + log).c_str());
+    return text.str();
+}
+
+TEST(WineHandOver, TheShellsConsoleComesBackAsItWas) {
+    SKIP_WITHOUT_WINE();
+    // The program, a hand-over to the menu, and the menu left.
+    const std::string log = shellLog(suiteDir(), suiteDir() + "/horoscope.exe", {{"horoscope.exe", "13\r"}, {"TELVA.EXE", "q"}});
+    EXPECT_NE(log.find("status 0\ntext kept\ninput mode kept"), std::string::npos) << log;
+}
+
+TEST(WineHandOver, ARunTimeErrorLeavesItsLineInTheShellsConsole) {
+    SKIP_WITHOUT_WINE();
+    // A folder without TELVA.EXE: leaving is Error 53.
+    e2e::TempDirectory folder;
+    ASSERT_EQ(std::system(("cp " + quote(suiteDir() + "/horoscope.exe") + " " + quote(folder.path())).c_str()), 0);
+    const std::string log = shellLog(folder.path(), "horoscope.exe", {{"horoscope.exe", "13\r"}});
+    EXPECT_NE(log.find("status 1\ntext kept\ninput mode kept"), std::string::npos) << log;
+    EXPECT_NE(log.find("next row Error 53  at pgm-ctr: "), std::string::npos) << log;
 }
 
 // ------------------------------------------------------------ sound
