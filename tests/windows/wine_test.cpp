@@ -88,11 +88,13 @@ int suiteProcesses() { return std::atoi(peekTool("count").c_str()); }
 class Pane {
 public:
     // Runs `command` (a shell command line) in the pane, in `folder`.
-    Pane(const std::string& command, const std::string& folder) : socket_(dir_.path() + "/tmux.socket") {
+    Pane(const std::string& command, const std::string& folder, const std::string& size = "80x25")
+        : socket_(dir_.path() + "/tmux.socket") {
         const std::string pane = "cd " + quote(folder) + " && " + command + " 2>>" + quote(dir_.path() + "/stderr") +
                                  "; echo $? >" + quote(dir_.path() + "/status") + "; sleep 600";
-        tmux("-f /dev/null start-server \\; set -g status off \\; set -g default-size 80x25 \\; "
-             "new-session -d -x 80 -y 25 -s suite " + quote(pane));
+        const std::string columns = size.substr(0, size.find('x')), rows = size.substr(size.find('x') + 1);
+        tmux("-f /dev/null start-server \\; set -g status off \\; set -g default-size " + size + " \\; "
+             "new-session -d -x " + columns + " -y " + rows + " -s suite " + quote(pane));
     }
     ~Pane() { tmux("kill-server"); }
     Pane(const Pane&) = delete;
@@ -292,6 +294,23 @@ INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Values(0, 1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return flows()[static_cast<std::size_t>(info.param)].name;
                          });
+
+// ------------------------------------------------------------ a small console
+
+TEST(WineSmallConsole, ShowsTheTerminalsNotice) {
+    SKIP_WITHOUT_WINE();
+    // Wine's console is the size of its terminal and cannot grow.
+    Pane pane(wineRun("horoscope.exe"), suiteDir(), "70x20");
+    const std::string notice = "Please enlarge this terminal to at least 80 x 25 (it is 70 x 20).";
+    std::vector<std::string> rows;
+    const auto end = Clock::now() + 15s;
+    do rows = pane.rows();
+    while ((rows.empty() || rows[0] != notice) && Clock::now() < end);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], notice);
+    const ConsoleView view = peekConsole("horoscope.exe");
+    EXPECT_FALSE(view.cursorVisible);
+}
 
 // ------------------------------------------------------------ keys
 
