@@ -57,4 +57,16 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
     return console::exitStatus::badArguments;
 }
 
+int runOnConsole(void (*entry)(console::Console&)) {
+    const std::unique_ptr<console::Platform> platform = makeConsolePlatform();
+    console::Console con(*platform);
+    entry(con);
+    return console::exitStatus::normal;
+}
+
+int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&)) {
+    if (const int status = answerCommandLine(argc, argv, help); status >= 0) return status;
+    return runOnConsole(entry);
+}
+
 }  // namespace suite

@@ -5,6 +5,7 @@
 // always. `--help` lists every exit status of console/model/exit_status.h.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "console/model/console.h"
@@ -25,8 +26,11 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
 
 // The system's own parts, one file per system (run_posix.cpp,
 // run_windows.cpp): what --help says of the terminal or console and the
-// break key, and `entry` run on the system's console back end.
+// break key, and the system's console back end.
 std::string_view consoleHelpText();
+std::unique_ptr<console::Platform> makeConsolePlatform();
+
+// Runs `entry` (which never returns) on the system's console back end.
 int runOnConsole(void (*entry)(console::Console&));
 
 // A program's main: answers the command line, or, without arguments, runs

@@ -1,7 +1,6 @@
 // The programs in the Windows console: the Windows back end, and what --help
 // says of the console and the break key.
 #include "console/windows/windows_platform.h"
-#include "console/model/exit_status.h"
 #include "suite/command_line.h"
 
 namespace suite {
@@ -19,16 +18,6 @@ std::string_view consoleHelpText() {
         "  had comes back when the program ends.\n";
 }
 
-int runOnConsole(void (*entry)(console::Console&)) {
-    console::WindowsPlatform platform;
-    console::Console con(platform);
-    entry(con);
-    return console::exitStatus::normal;
-}
-
-int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&)) {
-    if (const int status = answerCommandLine(argc, argv, help); status >= 0) return status;
-    return runOnConsole(entry);
-}
+std::unique_ptr<console::Platform> makeConsolePlatform() { return std::make_unique<console::WindowsPlatform>(); }
 
 }  // namespace suite

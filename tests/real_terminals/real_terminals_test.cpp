@@ -45,9 +45,7 @@
 #include "console/scripted/scripted_platform.h"
 #include "console/terminal/cp437.h"
 #include "console/terminal/palette.h"
-#include "horoscope.h"
-#include "mindcards.h"
-#include "tablets.h"
+#include "program_flows.h"
 #include "terminal_session.h"
 #include "tests/support/escape_tokens.h"
 
@@ -366,54 +364,25 @@ private:
 
 // ------------------------------------------------------------ the model
 
-using ProgramEntry = std::function<void(console::Console&)>;
+using support::FlowStep;
+using support::ProgramFlow;
 
-// The screen the program shows, after `keys`, once it waits for another.
-Screen modelScreen(const ProgramEntry& entry, const std::string& keys) {
-    console::ScriptedPlatform platform;
-    platform.addProgram("TELVA.EXE");
-    console::Console con(platform);
-    platform.type(keys);
-    const console::Outcome outcome = console::runScripted([&] { entry(con); });
-    EXPECT_EQ(outcome.kind, console::Outcome::Kind::outOfKeys) << "the model did not stop for a key after " << keys;
-    return platform.shown();
-}
-
-struct Step {
-    const char* what;
-    std::string keys;  // sent before the screen is compared
-    std::chrono::milliseconds timeout;
-};
-
-struct Flow {
-    const char* name;
-    const char* path;
-    ProgramEntry entry;
-    std::vector<Step> steps;
-};
-
-std::vector<Flow> flows() {
-    return {
-        {"horoscope", HOROSCOPE_PATH, [](console::Console& c) { horoscope::run(c); },
-         {{"the menu", "", 10s}, {"Taurus, page 1", "5\r", 10s}, {"Taurus, page 2", "x", 10s}}},
-        {"tablets", TABLETS_PATH, [](console::Console& c) { tablets::run(c); },
-         {{"the title", "", 10s}, {"the tablet", " ", 10s}, {"answer 1", "m", 10s}}},
-        {"mindcards", MINDCARDS_PATH, [](console::Console& c) { mindcards::run(c); },
-         {{"card 1", "", 20s}, {"the verdict for 5", "YnYnnn", 30s}}},
-    };
+const char* binaryOf(const ProgramFlow& flow) {
+    const std::string name = flow.name;
+    return name == "horoscope" ? HOROSCOPE_PATH : name == "tablets" ? TABLETS_PATH : MINDCARDS_PATH;
 }
 
 class RealTerminal : public ::testing::TestWithParam<std::tuple<Arrangement, int>> {};
 
 TEST_P(RealTerminal, EveryScreenCellByCell) {
     const Arrangement& setup = std::get<0>(GetParam());
-    const Flow flow = flows()[static_cast<std::size_t>(std::get<1>(GetParam()))];
+    const ProgramFlow flow = support::programFlows()[static_cast<std::size_t>(std::get<1>(GetParam()))];
     if (!installed("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
     if (setup.gnuScreen && !installed("screen")) GTEST_SKIP() << "GNU screen is not installed (scripts/setup.sh installs it)";
     unsetenv("TMUX");  // the test may itself run inside tmux
 
     e2e::TempDirectory dir;
-    Multiplexer mux(setup, flow.path, dir.path());
+    Multiplexer mux(setup, binaryOf(flow), dir.path());
     ASSERT_TRUE(mux.started()) << "tmux did not start";
     // A user's view of the pane, for the cells capture-pane leaves out.
     e2e::TerminalSession client("/usr/bin/env", dir.path(),
@@ -422,9 +391,9 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
     ASSERT_TRUE(client.waitFor([&] { return mux.paneSize() == "80x25\n"; }, 5s)) << mux.paneSize();
 
     std::string keys;
-    for (const Step& step : flow.steps) {
+    for (const FlowStep& step : flow.steps) {
         keys += step.keys;
-        const Screen want = modelScreen(flow.entry, keys);
+        const Screen want = support::modelScreen(flow.entry, keys);
         if (!step.keys.empty()) mux.sendKeys(step.keys);
         std::string diff;
         const auto end = std::chrono::steady_clock::now() + step.timeout;
@@ -445,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, RealTerminal,
                          ::testing::Combine(::testing::ValuesIn(setups), ::testing::Values(0, 1, 2)),
                          [](const ::testing::TestParamInfo<RealTerminal::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
-                                    flows()[static_cast<std::size_t>(std::get<1>(info.param))].name;
+                                    support::programFlows()[static_cast<std::size_t>(std::get<1>(info.param))].name;
                          });
 
 // ------------------------------------------------------------ the reader

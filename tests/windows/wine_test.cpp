@@ -38,8 +38,9 @@
 #include "console/scripted/scripted_platform.h"
 #include "console/terminal/cp437.h"
 #include "horoscope.h"
-#include "mindcards.h"
 #include "menu.h"
+#include "mindcards.h"
+#include "program_flows.h"
 #include "tablets.h"
 #include "terminal_session.h"
 
@@ -218,25 +219,7 @@ std::string paneDifference(const Screen& want, const std::vector<std::string>& r
 
 // ------------------------------------------------------------ the model
 
-using ProgramEntry = std::function<void(console::Console&)>;
-
-// The screen the program shows, after `keys`, once it waits for another, and
-// the virtual time it took to get there.
-struct Modelled {
-    Screen screen;
-    console::Nanos at;
-};
-
-Modelled model(const ProgramEntry& entry, const std::string& keys) {
-    console::ScriptedPlatform platform;
-    platform.addProgram("TELVA.EXE");
-    const console::Nanos start = platform.now();
-    console::Console con(platform);
-    platform.type(keys);
-    const console::Outcome outcome = console::runScripted([&] { entry(con); });
-    EXPECT_EQ(outcome.kind, console::Outcome::Kind::outOfKeys) << "the model did not stop for a key after " << keys;
-    return {platform.shown(), platform.now() - start};
-}
+using support::modelScreen;
 
 // Polls the console of `exe` until it shows `want`; the last difference.
 std::string awaitScreen(const Pane& pane, const std::string& exe, const Screen& want, std::chrono::milliseconds timeout) {
@@ -249,50 +232,37 @@ std::string awaitScreen(const Pane& pane, const std::string& exe, const Screen& 
     return diff;
 }
 
-struct Step {
-    const char* what;
-    std::string keys;
-    std::chrono::milliseconds timeout;
-};
-
-struct Flow {
-    const char* name;
-    const char* exe;
-    ProgramEntry entry;
-    std::vector<Step> steps;
-};
-
-std::vector<Flow> flows() {
-    return {
-        {"horoscope", "horoscope.exe", [](console::Console& c) { horoscope::run(c); },
-         {{"the menu", "", 15s}, {"Taurus, page 1", "5\r", 10s}, {"Taurus, page 2", "x", 10s}}},
-        {"tablets", "tablets.exe", [](console::Console& c) { tablets::run(c); },
-         {{"the title", "", 15s}, {"the tablet", " ", 10s}, {"answer 1", "m", 10s}}},
-        {"mindcards", "mindcards.exe", [](console::Console& c) { mindcards::run(c); },
-         {{"card 1", "", 25s}, {"the verdict for 5", "YnYnnn", 30s}}},
-        {"menu", "fortune-suite.exe", [](console::Console& c) { menu::run(c); }, {{"the menu", "", 15s}}},
-    };
+// The programs' flows, and the menu's.
+std::vector<support::ProgramFlow> flows() {
+    std::vector<support::ProgramFlow> all = support::programFlows();
+    all.push_back({"fortune-suite", [](console::Console& c) { menu::run(c); }, {{"the menu", "", 15s}}});
+    return all;
 }
+
+std::string exeOf(const support::ProgramFlow& flow) { return std::string(flow.name) + ".exe"; }
 
 class WineScreens : public ::testing::TestWithParam<int> {};
 
 TEST_P(WineScreens, EveryCellAndTheCursorAsTheModelHasThem) {
     SKIP_WITHOUT_WINE();
-    const Flow flow = flows()[static_cast<std::size_t>(GetParam())];
-    Pane pane(wineRun(flow.exe), suiteDir());
+    const support::ProgramFlow flow = flows()[static_cast<std::size_t>(GetParam())];
+    Pane pane(wineRun(exeOf(flow)), suiteDir());
     std::string keys;
-    for (const Step& step : flow.steps) {
+    for (const support::FlowStep& step : flow.steps) {
         keys += step.keys;
-        const Screen want = model(flow.entry, keys).screen;
+        const Screen want = modelScreen(flow.entry, keys);
         if (!step.keys.empty()) pane.type(step.keys);
-        const std::string diff = awaitScreen(pane, flow.exe, want, step.timeout);
+        const std::string diff = awaitScreen(pane, exeOf(flow), want, step.timeout);
         ASSERT_TRUE(diff.empty()) << flow.name << ", " << step.what << " (after keys \"" << keys << "\"):\n" << diff;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Values(0, 1, 2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return flows()[static_cast<std::size_t>(info.param)].name;
+                             std::string name = flows()[static_cast<std::size_t>(info.param)].name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
                          });
 
 // ------------------------------------------------------------ a small console
@@ -330,9 +300,9 @@ std::vector<std::string> probedKeys(const ConsoleView& view) {
 TEST(WineKeys, ArriveAsThePcsKeys) {
     SKIP_WITHOUT_WINE();
     Pane pane(wineRun("key_probe.exe"), suiteDir());
-    ASSERT_TRUE(awaitScreen(pane, "key_probe.exe", model([](console::Console& c) {
+    ASSERT_TRUE(awaitScreen(pane, "key_probe.exe", modelScreen([](console::Console& c) {
         c.setColor(7, 0), c.clearScreen(), c.printText("keys:"), c.printNewLine(), c.waitKey();
-    }, "").screen, 15s).empty());
+    }, ""), 15s).empty());
     // Each key as tmux sends it, and what the program is to read. Escape
     // waits a moment: wine reads an Escape followed at once by a sequence
     // as one key. Home and End go as the sequences wine reads.
@@ -369,9 +339,9 @@ TEST(WineKeys, ArriveAsThePcsKeys) {
 TEST(WineBreak, EndsTheWholeSession) {
     SKIP_WITHOUT_WINE();
     Pane pane(wineRun("fortune-suite.exe"), suiteDir());
-    ASSERT_TRUE(awaitScreen(pane, "fortune-suite.exe", model(menu::run, "").screen, 15s).empty());
+    ASSERT_TRUE(awaitScreen(pane, "fortune-suite.exe", modelScreen(menu::run, ""), 15s).empty());
     pane.type("1");
-    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", model(horoscope::run, "").screen, 15s).empty());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 15s).empty());
     ASSERT_EQ(suiteProcesses(), 2);
     pane.press("C-\\\\");
     EXPECT_EQ(pane.waitStatus(10s), 0);
@@ -383,14 +353,14 @@ TEST(WineBreak, EndsTheWholeSession) {
 TEST(WineHandOver, AHundredRoundTripsTypedAheadKeepTwoProcesses) {
     SKIP_WITHOUT_WINE();
     Pane pane(wineRun("fortune-suite.exe"), suiteDir());
-    const Screen menu = model(menu::run, "").screen;
-    ASSERT_TRUE(awaitScreen(pane, "fortune-suite.exe", menu, 15s).empty());
+    const Screen menuScreen = modelScreen(menu::run, "");
+    ASSERT_TRUE(awaitScreen(pane, "fortune-suite.exe", menuScreen, 15s).empty());
     // Menu, horoscope, END, menu again: all typed ahead at once, fifty times
     // over, then tablets' title.
     std::string keys;
     for (int i = 0; i < 50; ++i) keys += "113\r";
     pane.type(keys + "2");
-    const Screen title = model(tablets::run, "").screen;
+    const Screen title = modelScreen(tablets::run, "");
     const std::string diff = awaitScreen(pane, "tablets.exe", title, 120s);
     EXPECT_TRUE(diff.empty()) << "after the round trips, tablets' title:\n" << diff;
     const int processes = suiteProcesses();

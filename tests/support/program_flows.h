@@ -1,0 +1,38 @@
+// The programs' screens that the tests in real terminals and under wine
+// compare with the console's own model: each program's steps, the keys that
+// lead to each screen, and the screen the model shows after them.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/model/console.h"
+#include "console/model/screen.h"
+
+namespace support {
+
+using ProgramEntry = std::function<void(console::Console&)>;
+
+struct FlowStep {
+    const char* what;
+    std::string keys;  // sent before the screen is compared
+    std::chrono::milliseconds timeout;
+};
+
+struct ProgramFlow {
+    const char* name;  // the program's command
+    ProgramEntry entry;
+    std::vector<FlowStep> steps;
+};
+
+// horoscope (the menu, a reading's two pages), tablets (the title, the
+// tablet, an answer), mindcards (card 1, the verdict), in that order.
+std::vector<ProgramFlow> programFlows();
+
+// The screen the program shows after `keys`, once it waits for another
+// (TELVA.EXE present, so that a hand-over would succeed).
+console::Screen modelScreen(const ProgramEntry& entry, const std::string& keys);
+
+}  // namespace support
