@@ -21,6 +21,7 @@
 // The cases skip unless WINE_SUITE_DIR names the Windows build and
 // WINEPREFIX a prefix for it: scripts/windows-test.sh runs them so.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -264,6 +265,42 @@ INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Values(0, 1, 2, 3),
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+// ------------------------------------------------------------ the command line
+
+struct Ran {
+    int status;
+    std::string out, err;
+};
+
+// Runs a program of the Windows build under wine, standard input, output and
+// error not a console.
+Ran runWine(const std::string& exe, const std::string& arguments) {
+    e2e::TempDirectory dir;
+    const std::string out = dir.path() + "/out", err = dir.path() + "/err";
+    const int raw = std::system(("cd " + quote(suiteDir()) + " && wine " + exe + " " + arguments + " </dev/null >" +
+                                 quote(out) + " 2>" + quote(err)).c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.read("out"), dir.read("err")};
+}
+
+TEST(WineCommandLine, HelpVersionAndABadArgumentAsOnLinux) {
+    SKIP_WITHOUT_WINE();
+    const Ran version = runWine("horoscope.exe", "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.substr(0, version.out.find_first_of("\r\n")),
+              "horoscope (fortune-suite) " + std::string(SUITE_VERSION));
+    const Ran help = runWine("fortune-suite.exe", "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: fortune-suite [--help | --version]", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("Ctrl+Break"), std::string::npos) << "the console's own break key";
+    const Ran bad = runWine("tablets.exe", "--colour");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("Usage: tablets [--help | --version]"), std::string::npos) << bad.err;
+    // Without a console: one line, and the status of a program that cannot start.
+    const Ran noConsole = runWine("mindcards.exe", "");
+    EXPECT_EQ(noConsole.status, 1);
+    EXPECT_NE(noConsole.err.find("This program needs a console"), std::string::npos) << noConsole.err;
+}
 
 // ------------------------------------------------------------ a small console
 
