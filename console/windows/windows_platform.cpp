@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -90,6 +91,9 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
     restoreConsole(exitStatus::normal);
     return EXCEPTION_CONTINUE_SEARCH;
 }
+
+// abort(), std::terminate's end, raises SIGABRT before the process ends.
+void onAbort(int) { restoreConsole(exitStatus::normal); }
 
 void restoreAtExit() { restoreConsole(exitStatus::normal); }
 
@@ -183,6 +187,7 @@ WindowsPlatform::WindowsPlatform() : state_(std::make_unique<State>()) {
         }
         std::atexit(restoreAtExit);
         SetUnhandledExceptionFilter(onCrash);
+        std::signal(SIGABRT, onAbort);
     } else {
         session.buffer = openActiveBuffer();
     }
@@ -315,7 +320,18 @@ void WindowsPlatform::waitUntil(Nanos deadline, bool forInput) {
 
 void WindowsPlatform::sleepUntil(Nanos deadline) { waitUntil(deadline, false); }
 
-void WindowsPlatform::waitForKey(Nanos deadline) { waitUntil(deadline, true); }
+void WindowsPlatform::waitForKey(Nanos deadline) {
+    waitUntil(deadline, true);
+    // Not every host reports a window resized (a buffer larger than its
+    // window gets no event): the window's size is looked at on each wake.
+    State& s = *state_;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (s.presented && GetConsoleScreenBufferInfo(session.buffer, &info) &&
+        (info.srWindow.Right - info.srWindow.Left + 1 != s.columns || info.srWindow.Bottom - info.srWindow.Top + 1 != s.rows)) {
+        s.sizeChanged = true;
+        redraw(true);
+    }
+}
 
 // ---------------------------------------------------------------- keyboard
 
