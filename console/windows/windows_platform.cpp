@@ -116,7 +116,8 @@ std::optional<windows::SessionLink> sessionOfEnvironment() {
     const auto link = windows::parseSessionLink(value);
     if (!link) return std::nullopt;
     const HANDLE anchor = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(link->anchorProcess));
-    if (WaitForSingleObject(anchor, 0) != WAIT_TIMEOUT) return std::nullopt;
+    // A process of this session's, still running.
+    if (GetProcessId(anchor) == 0 || WaitForSingleObject(anchor, 0) != WAIT_TIMEOUT) return std::nullopt;
     return link;
 }
 
