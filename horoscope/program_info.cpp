@@ -14,7 +14,7 @@ extern const suite::ProgramInfo info = {
     "  any key          on the first page of a reading: the second page\n"
     "  M / E            on the second page: back to the menu / leave\n",
     true,
-    mainLoop,
+    run,
     "0123456789ME",
 };
 

@@ -13,9 +13,9 @@
 #include "console/model/console.h"
 #include "suite/command_line.h"
 #include "suite/start.h"
-#include "suite_menu.h"
+#include "menu.h"
 
-namespace suite_menu {
+namespace menu {
 
 // The menu as the suite knows it (suite/program_info.h).
 extern const suite::ProgramInfo info = {
@@ -28,11 +28,11 @@ extern const suite::ProgramInfo info = {
     "  Q or Escape      leave the menu\n"
     "  any other key    ignored\n",
     false,
-    mainLoop,
+    run,
     "123Q",
 };
 
-}  // namespace suite_menu
+}  // namespace menu
 
 namespace {
 
@@ -47,9 +47,9 @@ std::string ownExecutable(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int status = suite::answerCommandLine(argc, argv, suite_menu::info); status >= 0) return status;
+    if (const int status = suite::answerCommandLine(argc, argv, menu::info); status >= 0) return status;
     const std::string executable = ownExecutable(argc > 0 ? argv[0] : nullptr);
-    const auto folder = suite_menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
+    const auto folder = menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
     if (!folder || chdir(folder->c_str()) != 0) {
         std::fprintf(stderr, "fortune-suite: the suite folder (%s beside %s) is missing\n", SUITE_FOLDER_FROM_BINDIR,
                      executable.c_str());
@@ -57,5 +57,5 @@ int main(int argc, char** argv) {
     }
     const auto platform = suite::startTerminalPlatform();
     console::Console con(*platform);
-    suite_menu::info.entry(con);
+    menu::info.entry(con);
 }

@@ -14,7 +14,7 @@ extern const suite::ProgramInfo info = {
     "                   quit (asking first whether the program was fun:\n"
     "                   Y plays again, Q leaves)\n",
     true,
-    mainSequence,
+    run,
     "YNRQM",
 };
 

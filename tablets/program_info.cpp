@@ -13,7 +13,7 @@ extern const suite::ProgramInfo info = {
     "  M / E            after an answer: consult again / leave (through a page\n"
     "                   of notes, which any key closes)\n",
     true,
-    mainSequence,
+    run,
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
 };
 
