@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the suite for 64-bit Windows with Debian's mingw-w64 (its posix
-# thread model), statically, into build-windows/mingw/, and packs
+# thread model), statically (the top CMakeLists.txt's windows target, with
+# cmake/mingw-w64.cmake) into build-windows/mingw/, gathers the programs, the
+# menu under both its names and the wine tests' helpers in
+# build-windows/suite/, and packs
 # build-windows/fortune-suite-windows-<version>.zip: horoscope.exe,
 # tablets.exe, mindcards.exe, fortune-suite.exe, TELVA.EXE (the menu again,
 # so that the programs find it in their folder) and README.txt. Installs what
@@ -12,19 +15,33 @@ packages=(g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix cmake ninja-build zip)
 scripts/install-missing.sh "${packages[@]}"
 
 mkdir -p build-windows
-if ! cmake -S console/windows/project -B build-windows/mingw -G Ninja \
+if ! cmake -S . -B build-windows/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" >build-windows/configure.log 2>&1; then
   cat build-windows/configure.log
   exit 1
 fi
 cmake --build build-windows/mingw --parallel 6
 
-version=$(sed -n 's/^project(fortune_suite VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The programs and the menu from the build's list, the menu again as the menu
+# program, and the helpers of the wine tests.
+. build-windows/mingw/suite-programs.sh
+version=$SUITE_VERSION
+suite=build-windows/suite
+rm -rf "$suite"
+mkdir -p "$suite"
+programs=()
+for program in $SUITE_PROGRAMS; do programs+=("$program.exe"); done
+programs+=("$SUITE_MENU_COMMAND.exe" "$SUITE_MENU_PROGRAM")
+for program in $SUITE_PROGRAMS; do cp "build-windows/mingw/$program/$program.exe" "$suite/"; done
+cp "build-windows/mingw/menu/$SUITE_MENU_COMMAND.exe" "$suite/"
+cp "build-windows/mingw/menu/$SUITE_MENU_COMMAND.exe" "$suite/$SUITE_MENU_PROGRAM"
+cp build-windows/mingw/tests/windows/console_peek.exe build-windows/mingw/tests/windows/key_probe.exe "$suite/"
+
 stage=build-windows/fortune-suite-windows-$version
 rm -rf "$stage" build-windows/fortune-suite-windows-*.zip
 mkdir -p "$stage"
-for exe in horoscope.exe tablets.exe mindcards.exe fortune-suite.exe TELVA.EXE; do
-  x86_64-w64-mingw32-strip -o "$stage/$exe" "build-windows/mingw/$exe"
+for exe in "${programs[@]}"; do
+  x86_64-w64-mingw32-strip -o "$stage/$exe" "$suite/$exe"
 done
 sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' console/windows/README.txt.in >"$stage/README.txt"
 # Reproducible: sorted names, one time stamp, no extra fields.
@@ -32,4 +49,4 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 find "$stage" -exec touch -d "@$stamp" {} +
 archive=build-windows/fortune-suite-windows-$version.zip
 (cd build-windows && find "fortune-suite-windows-$version" -type f | LC_ALL=C sort | zip -q -X -9 "../$archive" -@)
-echo "Windows build in build-windows/mingw, packed in $archive ($(stat -c %s "$archive") bytes)"
+echo "Windows build in $suite, packed in $archive ($(stat -c %s "$archive") bytes)"

@@ -15,7 +15,7 @@ scripts/install-missing.sh wine wine64 tmux
 root=$PWD
 export WINEPREFIX=$root/build-windows/wine-prefix
 export WINEDEBUG=-all
-export WINE_SUITE_DIR=$root/build-windows/mingw
+export WINE_SUITE_DIR=$root/build-windows/suite
 unset TMUX DISPLAY
 
 # A fresh prefix (some 8 s), with wine's game-controller driver off: it keeps

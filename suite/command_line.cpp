@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "console/model/console.h"
 #include "console/model/exit_status.h"
+#include "suite/start.h"
 
 namespace suite {
 
@@ -18,7 +20,7 @@ constexpr std::string_view exitStatusText =
     "  2  a bad argument\n";
 
 constexpr std::string_view handOverText =
-    "When left, the program starts ./TELVA.EXE, the suite's menu program, from\n"
+    "When left, the program starts ./" SUITE_MENU_PROGRAM ", the suite's menu program, from\n"
     "the current folder; without one it ends with the line \"Error 53\".\n"
     "Start it on its own only in a folder you trust; the command fortune-suite\n"
     "runs the programs in the suite's own folder.\n";
@@ -29,7 +31,7 @@ void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, te
 
 std::string_view suiteVersion() { return SUITE_VERSION; }
 
-int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help) {
+int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help) {
     if (argc <= 1) return -1;
     const std::string_view argument = argv[1];
     if (argc == 2 && argument == "--version") {
@@ -43,7 +45,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
         put(stdout, "\n\nKeys:\n");
         put(stdout, help.keys);
         put(stdout, "\n");
-        put(stdout, consoleHelpText());
+        put(stdout, terminalHelpText());
         if (help.handsOverToMenu) {
             put(stdout, "\n");
             put(stdout, handOverText);
@@ -57,16 +59,12 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
     return console::exitStatus::badArguments;
 }
 
-int runOnConsole(void (*entry)(console::Console&)) {
-    const std::unique_ptr<console::Platform> platform = makeConsolePlatform();
+int runFromCommandLine(int argc, const char* const* argv, const ProgramInfo& info) {
+    if (const int status = answerCommandLine(argc, argv, info); status >= 0) return status;
+    const auto platform = startTerminalPlatform();
     console::Console con(*platform);
-    entry(con);
+    info.entry(con);
     return console::exitStatus::normal;
-}
-
-int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&)) {
-    if (const int status = answerCommandLine(argc, argv, help); status >= 0) return status;
-    return runOnConsole(entry);
 }
 
 }  // namespace suite

@@ -3,11 +3,12 @@
 // it reads a '|', then ending (status 0).
 #include <string>
 
-#include "suite/command_line.h"
+#include "console/model/console.h"
+#include "suite/start.h"
 
-namespace {
-
-void probe(console::Console& con) {
+int main() {
+    const auto platform = suite::startTerminalPlatform();
+    console::Console con(*platform);
     con.setColor(7, 0);
     con.clearScreen();
     con.printText("keys:");
@@ -19,7 +20,3 @@ void probe(console::Console& con) {
         con.printNewLine();
     }
 }
-
-}  // namespace
-
-int main() { return suite::runOnConsole(probe); }

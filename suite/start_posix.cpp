@@ -1,0 +1,22 @@
+// The start on a POSIX terminal: the terminal back end, with SDL sound.
+#include "suite/start.h"
+
+#include "console/posix/terminal_platform.h"
+
+namespace suite {
+
+std::string_view terminalHelpText() {
+    return "Break key:\n"
+           "  Ctrl+\\ (the terminal's quit key) ends the program at the next key\n"
+           "  pressed or text written. Ctrl+C and Ctrl+Z are ordinary keys.\n"
+           "\n"
+           "Terminal:\n"
+           "  At least 80 columns and 25 rows, UTF-8, 16 colours (the exact VGA\n"
+           "  colours where COLORTERM is truecolor or 24bit). A smaller terminal\n"
+           "  shows a notice until it is enlarged. What is sent follows the\n"
+           "  terminfo entry that TERM names.\n";
+}
+
+std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::TerminalPlatform>(); }
+
+}  // namespace suite

@@ -1,0 +1,23 @@
+// The start in the Windows console: the Windows console back end, with
+// waveOut sound.
+#include "suite/start.h"
+
+#include "console/windows/windows_platform.h"
+
+namespace suite {
+
+std::string_view terminalHelpText() {
+    return "Break key:\n"
+           "  Ctrl+Break ends the program at the next key pressed or text written.\n"
+           "  Ctrl+C is an ordinary key.\n"
+           "\n"
+           "Console:\n"
+           "  A console window (or Windows Terminal, cmd, PowerShell) of at least\n"
+           "  80 columns and 25 rows; a smaller one is grown where the console\n"
+           "  allows it, else shows a notice until it is enlarged. What the console\n"
+           "  showed before comes back when the program ends.\n";
+}
+
+std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::WindowsPlatform>(); }
+
+}  // namespace suite
