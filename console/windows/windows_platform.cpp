@@ -418,7 +418,7 @@ bool openSession() {
     if (!CreatePipe(&read, &write, &inherited, 0)) return false;
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
-                         PROCESS_DUP_HANDLE | SYNCHRONIZE, TRUE, 0)) {
+                         PROCESS_DUP_HANDLE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0)) {
         CloseHandle(read), CloseHandle(write);
         return false;
     }
