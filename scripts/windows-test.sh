@@ -43,24 +43,27 @@ pane() {  # pane <exe>: runs it in a fresh 80x25 pane
   tmux -S "$socket" -f /dev/null start-server \; set -g status off \; set -g default-size 80x25 \; \
     new-session -d -x 80 -y 25 -s suite "cd '$WINE_SUITE_DIR' && wine $1 2>/dev/null; sleep 600"
 }
-# The CPU time (clock ticks) of every process of this wine prefix.
+# The CPU time (clock ticks) of every process of this wine prefix, or of
+# those whose command line holds $1.
 tree_ticks() {
-  local total=0 pid
+  local total=0 pid pattern=${1:-} fields
   for pid in $(grep -l -s -a "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ | cut -d/ -f3); do
-    set -- $(sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
-    [ $# -ge 13 ] && total=$((total + ${12} + ${13}))
+    [ -z "$pattern" ] || grep -q -s -a -F "$pattern" "/proc/$pid/cmdline" || continue
+    read -r -a fields < <(sed 's/^.*) //' "/proc/$pid/stat" 2>/dev/null) || continue
+    [ ${#fields[@]} -ge 13 ] && total=$((total + fields[11] + fields[12]))
   done
   echo "$total"
 }
+share() { awk -v t="$1" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }'; }
 idle() {  # idle <exe> <what>: the tree's CPU share over 10 s at the first key wait
   pane "$1"
   sleep 4
-  local before after
-  before=$(tree_ticks)
+  local before after own_before own_after
+  before=$(tree_ticks) own_before=$(tree_ticks "$1")
   sleep 10
-  after=$(tree_ticks)
+  after=$(tree_ticks) own_after=$(tree_ticks "$1")
   tmux -S "$socket" kill-server
-  echo "idle CPU of the wine process tree at $2: $(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * t / hz / 10 }') % of a core"
+  echo "idle CPU at $2: the wine process tree $(share $((after - before))) % of a core, $1 itself $(share $((own_after - own_before))) %"
 }
 
 version=$(sed -n 's/^project(fortune_suite VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
