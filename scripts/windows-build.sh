@@ -40,12 +40,13 @@ cp build-windows/mingw/tests/windows/console_peek.exe build-windows/mingw/tests/
 stage=build-windows/fortune-suite-windows-$version
 rm -rf "$stage" build-windows/fortune-suite-windows-*.zip
 mkdir -p "$stage"
+# Reproducible: one time stamp (the last commit's; strip writes it into the
+# executables' headers, the linker none), sorted names, no extra fields.
+stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 for exe in "${programs[@]}"; do
-  x86_64-w64-mingw32-strip -o "$stage/$exe" "$suite/$exe"
+  SOURCE_DATE_EPOCH=$stamp x86_64-w64-mingw32-strip -o "$stage/$exe" "$suite/$exe"
 done
 sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' console/windows/README.txt.in >"$stage/README.txt"
-# Reproducible: sorted names, one time stamp, no extra fields.
-stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 find "$stage" -exec touch -d "@$stamp" {} +
 archive=build-windows/fortune-suite-windows-$version.zip
 (cd build-windows && find "fortune-suite-windows-$version" -type f | LC_ALL=C sort | zip -q -X -9 "../$archive" -@)
