@@ -20,7 +20,7 @@ extern const suite::ProgramInfo info = {
     "fortune-suite",
     "fortune-suite: the menu of the fortune-telling suite, from which horoscope,\n"
     "tablets and mindcards are started. Each runs in the suite's own folder\n"
-    "(" SUITE_FOLDER_FROM_BINDIR " from the folder of this command), where\n"
+    "(" SUITE_FOLDER_PLACE "), where\n"
     SUITE_MENU_PROGRAM " is this menu, so leaving a program brings the menu back.",
     "  1 / 2 / 3        start horoscope / tablets / mindcards\n"
     "  Q or Escape      leave the menu\n"

@@ -52,7 +52,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
         }
         put(stdout, "\n");
         put(stdout, exitStatusText);
-        put(stdout, "\nSee the manual page " + std::string(help.name) + "(6).\n");
+        put(stdout, "\n" + furtherHelp(help.name));
         return console::exitStatus::normal;
     }
     put(stderr, "Usage: " + std::string(help.name) + " [--help | --version]\n");

@@ -6,14 +6,17 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "console/model/platform.h"
 
 namespace suite {
 
-// What --help says of the terminal (or console) and its break key.
+// What --help says of the terminal (or console) and its break key, and
+// where it sends the reader for more (a line).
 std::string_view terminalHelpText();
+std::string furtherHelp(std::string_view program);
 
 // The back end of the terminal the program runs in, set up for the program.
 std::unique_ptr<console::Platform> startTerminalPlatform();

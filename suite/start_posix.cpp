@@ -17,6 +17,8 @@ std::string_view terminalHelpText() {
            "  terminfo entry that TERM names.\n";
 }
 
+std::string furtherHelp(std::string_view program) { return "See the manual page " + std::string(program) + "(6).\n"; }
+
 std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::TerminalPlatform>(); }
 
 }  // namespace suite

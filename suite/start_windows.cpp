@@ -18,6 +18,8 @@ std::string_view terminalHelpText() {
            "  showed before comes back when the program ends.\n";
 }
 
+std::string furtherHelp(std::string_view) { return "See README.txt beside the programs.\n"; }
+
 std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::WindowsPlatform>(); }
 
 }  // namespace suite

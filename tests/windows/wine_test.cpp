@@ -293,6 +293,7 @@ TEST(WineCommandLine, HelpVersionAndABadArgumentAsOnLinux) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: fortune-suite [--help | --version]", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("Ctrl+Break"), std::string::npos) << "the console's own break key";
+    EXPECT_NE(help.out.find("See README.txt"), std::string::npos) << "no manual pages on Windows";
     const Ran bad = runWine("tablets.exe", "--colour");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("Usage: tablets [--help | --version]"), std::string::npos) << bad.err;
