@@ -24,8 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -504,6 +506,68 @@ TEST(WineSound, WithoutADeviceSilentAndOnTime) {
     // A reading takes about a tenth of a second, on each side.
     EXPECT_NEAR(seen, want, 0.3);
     EXPECT_NE(pane.wineMessages().find("ALSA"), std::string::npos) << "the device was not tried";
+}
+
+// The ring as it reaches a device: ALSA's file plugin as the default device
+// (in a home of the test's own), which wine's audio driver plays to. Its
+// samples are what the program's waveOut player rendered; the plugin takes
+// them faster than real time (nothing paces it), so the player's clock runs
+// ahead of the schedule after a while: only the ring's first second is
+// compared, tone by tone.
+TEST(WineSound, TheRingReachesTheDeviceToneByTone) {
+    SKIP_WITHOUT_WINE();
+    e2e::TempDirectory home;
+    const std::string recording = home.path() + "/ring.wav";
+    {
+        std::ofstream rc(home.path() + "/.asoundrc");
+        rc << "pcm.!default { type file slave.pcm \"null\" file \"" << recording << "\" format \"wav\" }\n";
+    }
+    {
+        Pane pane("HOME=" + quote(home.path()) + " " + wineRun("mindcards.exe"), suiteDir());
+        const auto end = Clock::now() + 20s;
+        while (Clock::now() < end && !shows(peekConsole("mindcards.exe"), "C A R D   N U M B E R   ( 1 )"))
+            std::this_thread::sleep_for(100ms);
+    }
+    const std::string wav = home.read("ring.wav");
+    ASSERT_GT(wav.size(), 44u + 48000u) << "no recording: the device was not opened";
+    const auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(wav[at])) | static_cast<unsigned>(static_cast<unsigned char>(wav[at + 1])) << 8; };
+    ASSERT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(u16(20), 1u);   // PCM
+    EXPECT_EQ(u16(22), 1u);   // mono
+    EXPECT_EQ(u16(24), 48000u);
+    EXPECT_EQ(u16(34), 16u);  // bits
+    std::vector<int> samples;
+    for (std::size_t at = 44; at + 1 < wav.size(); at += 2) samples.push_back(static_cast<std::int16_t>(u16(at)));
+    // Runs of periods: 540.1 Hz is 88.9 samples, 650.2 Hz 73.8.
+    struct Run { int hz; int samples; };
+    std::vector<Run> runs;
+    int peak = 0, last = -1;
+    for (std::size_t i = 1; i < samples.size() && i < 48000 * 2; ++i) {
+        peak = std::max(peak, std::abs(samples[i]));
+        if (!(samples[i - 1] < 0 && samples[i] >= 0)) continue;
+        if (last >= 0) {
+            const int period = static_cast<int>(i) - last;
+            const int hz = period >= 85 && period <= 93 ? 540 : period >= 70 && period <= 77 ? 650 : 0;
+            if (!runs.empty() && runs.back().hz == hz) runs.back().samples += period;
+            else runs.push_back({hz, period});
+        }
+        last = static_cast<int>(i);
+    }
+    // The edges where one tone gives way to the next make a short run of
+    // their own; the tones are the long runs.
+    std::vector<Run> tones;
+    for (const Run& r : runs)
+        if (r.samples > 48 * 10) tones.push_back(r);
+    ASSERT_GT(tones.size(), 31u);
+    EXPECT_NEAR(peak, 8192, 200);  // the synthesiser's amplitude, a quarter of full scale
+    // The first may have begun before the device opened: from the second on,
+    // 540 Hz for 19 player ticks (32.6 ms) and 650 Hz for 16 (27.5 ms), in turn.
+    for (std::size_t i = 1; i <= 30; ++i) {
+        const double ms = tones[i].samples / 48.0;
+        EXPECT_TRUE((tones[i].hz == 540 && std::abs(ms - 32.6) < 3) || (tones[i].hz == 650 && std::abs(ms - 27.5) < 3))
+            << "tone " << i << ": " << tones[i].hz << " Hz for " << ms << " ms";
+        EXPECT_NE(tones[i].hz, tones[i - 1].hz) << "tone " << i;
+    }
 }
 
 }  // namespace
