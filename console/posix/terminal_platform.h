@@ -1,11 +1,19 @@
 // The console on a POSIX terminal: raw keyboard input through the key
 // decoder, the screen through the terminal renderer, the monotonic clock, SDL
 // sound, exec for hand-overs, and the terminal restored on every way out.
+// Its parts, each in a file of its own beside this one: the saved terminal
+// state and raw mode (terminal_state.h), signals and job control
+// (signals.h), key input (key_input.h); this class ties them together.
 //
 // Decisions of this back end:
 // - Start-up checks: the PC's operating-system version check and memory check
 //   have no meaning on a POSIX system with virtual memory and are left out.
 //   The one check made is that standard input and output are a terminal.
+//   Where the terminal cannot be set up (its modes cannot be read or set, the
+//   signal handlers cannot be installed) the program ends with one line on
+//   standard error and status 1, the terminal left as it was.
+// - A lost terminal (closed window, hang-up, a read or write error) ends the
+//   program at once with the lost-terminal status, nothing restored.
 // - Type-ahead: the keyboard buffer is the terminal's own input queue (4095
 //   bytes on Linux). Bytes are read one at a time and only until one key is
 //   complete, so keys not yet asked for are still there for a program started
@@ -39,8 +47,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/key_decoder.h"
 #include "console/model/platform.h"
+#include "console/posix/key_input.h"
 #include "console/terminal/renderer.h"
 #include "console/sound/sdl_sound.h"
 
@@ -73,13 +81,9 @@ private:
     void redraw();
     void write(const std::string& bytes);
     [[noreturn]] void terminalGone();
-    bool readOneByte();
 
     TerminalRenderer renderer_;
-    KeyDecoder decoder_;
-    std::vector<std::string> decoded_;
-    std::size_t decodedNext_ = 0;
-    Nanos pendingSince_ = 0;
+    KeyInput input_;
     SdlSound sound_;
     Screen last_;
     bool havePresented_ = false;

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "console/posix/signals.h"
 #include "terminal_session.h"
 #include "tests/support/terminal_modes.h"
 
@@ -90,15 +91,10 @@ TEST(ConsoleTerminal, CrashAndHangUpRestoreOrEnd) {
         TempDirectory dir;
         TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"keys"});
         term.settle(50ms);
-        const pid_t pid = term.pid();
         term.hangUp();
-        // The program ends instead of polling a terminal that is gone.
-        int ended = -1;
-        for (int i = 0; i < 300 && ended < 0; ++i) {
-            std::this_thread::sleep_for(10ms);
-            if (kill(pid, 0) != 0 || term.waitExit(1ms) >= 0) ended = 1;
-        }
-        EXPECT_EQ(ended, 1);
+        // The program ends, with the lost-terminal status, instead of
+        // polling a terminal that is gone.
+        EXPECT_EQ(term.waitExit(3s), console::lostTerminalStatus);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "console/posix/signals.h"
 #include "terminal_session.h"
 #include "tests/support/terminal_modes.h"
 
@@ -152,10 +153,11 @@ TEST_F(HoroscopeTerminal, CtrlCAndCtrlZAreOrdinaryKeys) {
 }
 
 TEST_F(HoroscopeTerminal, SignalsRestoreTheTerminal) {
+    // A hang-up ends the program as a lost terminal does.
     for (int sig : {SIGTERM, SIGHUP}) {
         start();
         term->signal(sig);
-        EXPECT_EQ(term->waitExit(), 128 + sig);
+        EXPECT_EQ(term->waitExit(), sig == SIGHUP ? console::lostTerminalStatus : 128 + sig);
         EXPECT_TRUE(restored(term->modes()));
         EXPECT_TRUE(term->cursorVisible());
     }
