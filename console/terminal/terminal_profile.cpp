@@ -85,11 +85,12 @@ TerminalProfile ecma48Profile(const std::string& term) {
 }
 
 // Where terminfo is known to be wrong for the terminal in front of us,
-// recognised by a reliable marker.
+// recognised by a reliable marker. The table is the record of every
+// adjustment and its reason; the profile is built from it.
 struct Adjustment {
     bool (*applies)(const ProfileEnvironment&, const TerminalProfile&);
     void (*apply)(TerminalProfile&);
-    const char* record;  // what and why
+    const char* reason;  // what, and why
 };
 
 const Adjustment adjustments[] = {
@@ -167,7 +168,7 @@ TerminalProfile makeProfile(const ProfileEnvironment& environment) {
     p.trueColour = p.colours >= 8 && (environment.colorTerm == "truecolor" || environment.colorTerm == "24bit");
     if (p.cursorAddressing)
         for (const Adjustment& a : adjustments)
-            if (a.applies(environment, p)) a.apply(p), p.adjustments.push_back(a.record);
+            if (a.applies(environment, p)) a.apply(p);
     p.brightByBold = !p.brightBySetaf && p.brightFg.empty() && !p.bold.empty() && p.colours >= 8;
     return p;
 }

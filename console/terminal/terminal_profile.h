@@ -36,7 +36,7 @@
 //   cell is written at column 79 and pushed into place by inserting a blank
 //   (ich), so the screen never scrolls.
 // - Adjustments, each keyed on a reliable marker and kept with its reason in
-//   terminal_profile.cpp's table (and listed in `adjustments`): SGR 90-97 for
+//   terminal_profile.cpp's table: SGR 90-97 for
 //   `screen` and `linux`, whose entries say 8 colours; DECTCEM alone on
 //   `linux`; no bce inside GNU screen (STY) or tmux (TMUX) under a TERM
 //   naming another terminal; no window-size request inside either; no
@@ -49,7 +49,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace console {
 
@@ -91,9 +90,6 @@ struct TerminalProfile {
     bool brightByBold = false;        // bright foregrounds shown by `bold`
     std::string bold, blink;
     bool trueColour = false;          // exact VGA colours by 38;2 / 48;2
-
-    // The adjustments applied, each with its reason (for the record).
-    std::vector<std::string> adjustments;
 };
 
 // The profile for `environment`, from the terminfo database.

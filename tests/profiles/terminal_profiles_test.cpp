@@ -39,6 +39,15 @@ namespace {
 
 constexpr const char* unknownTerm = "suite-no-such-terminal";
 
+// The foreground colour a terminal of profile `p` shows for PC foreground
+// `colour`: the colour itself with 16 colours or more (or true colour), else
+// its normal one (bright shown as bold, or not at all); -1 without colours.
+int shownForeground(const TerminalProfile& p, int colour) {
+    if (p.colours == 0 && !p.trueColour) return -1;
+    if (p.trueColour || p.brightBySetaf || !p.brightFg.empty()) return colour;
+    return colour & 7;
+}
+
 // ---------------------------------------------------------------- tokens
 
 // The output cut into control functions: ESC sequences (CSI with its
@@ -245,13 +254,13 @@ public:
                     continue;
                 }
                 if (cell.chars[0] != cp437ToUnicode(want.code)) return where + " glyph";
-                if (colour(cell.fg, true, ops) != ops.shownForeground(want.attribute.foreground())) return where + " foreground";
+                if (colour(cell.fg, true, ops) != shownForeground(ops.profile(), want.attribute.foreground())) return where + " foreground";
                 if ((cell.attrs.bold != 0) != ops.shownBold(want.attribute.foreground())) return where + " bold";
                 if ((cell.attrs.blink != 0) != (want.attribute.blink() && ops.hasBlink())) return where + " blink";
             }
         VTermPos pos;
         vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-        if (ops.hasCursorVisibility() && visible_ != target.cursorVisible) return "cursor visibility";
+        if (!ops.hideCursor().empty() && visible_ != target.cursorVisible) return "cursor visibility";
         if (target.cursorVisible && (pos.row + 1 != target.cursorRow || pos.col + 1 != target.cursorColumn)) return "cursor position";
         return "";
     }
@@ -446,7 +455,7 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
         EXPECT_EQ(p.fromTerminfo, e.term != std::string(unknownTerm)) << what;
         EXPECT_EQ(ops.hasEraseChars() || ops.hasEraseLine(), e.bce) << what;
         EXPECT_EQ(ops.hasScrollUp(), e.scrollUp) << what;
-        EXPECT_EQ(ops.shownForeground(14) == 14, e.bright || e.trueColour) << what;
+        EXPECT_EQ(shownForeground(p, 14) == 14, e.bright || e.trueColour) << what;
         EXPECT_EQ(ops.shownBold(14), e.bold) << what;
         EXPECT_EQ(p.trueColour, e.trueColour) << what;
         // The window-size request: where the entry marks xterm's extensions,
