@@ -314,6 +314,20 @@ BlankPlan planBlanks(const TerminalOps& ops, bool wholeWidth, const Terminal& t,
             if (!blankIn(target, run.row, c, run.background)) return false;
         return true;
     };
+    // Where cells of the run that are right already lie between those to
+    // draw, the spaces may stop before them and the cursor jump over them:
+    // the first such gap that the jump is shorter than, costed with the rest
+    // of the run as spaces (the rest is planned again from there).
+    int gapBefore = 0, gapEnd = 0;  // the last cell before the gap, the first after it
+    std::size_t jump = 0;
+    for (int c = run.column; c < run.last && gapBefore == 0; ++c) {
+        if (needsDrawing(t, target, index(run.row, c + 1))) continue;
+        const int after = nextNeeded(t, target, run.row, c + 1);
+        const std::size_t move = cursorMove(ops, t, run.row, c + 1, run.row, after, target).size();
+        if (move < static_cast<std::size_t>(after - c - 1)) gapBefore = c, gapEnd = after, jump = move;
+        c = after - 1;
+    }
+    const std::size_t afterRun = moveAfter(ops, t, target, run, columnAfter(run.last));
     const int starts[3] = {run.column, t.cursorKnown && leadsIn(t.column) ? t.column : 0, leadsIn(1) ? 1 : 0};
     for (const int start : starts) {
         if (start == 0) continue;
@@ -322,6 +336,11 @@ BlankPlan planBlanks(const TerminalOps& ops, bool wholeWidth, const Terminal& t,
             if (to < run.last) continue;
             consider(reach + static_cast<std::size_t>(to - start + 1) + moveAfter(ops, t, target, run, columnAfter(to)), start,
                      to, BlankWay::spaces);
+        }
+        if (gapBefore >= start) {
+            consider(reach + static_cast<std::size_t>(gapBefore - start + 1) + jump +
+                         static_cast<std::size_t>(run.last - gapEnd + 1) + afterRun,
+                     start, gapBefore, BlankWay::spaces);
         }
         if (ops.hasEraseChars())
             consider(reach + ops.eraseChars(run.last - start + 1).size() + moveAfter(ops, t, target, run, start), start,

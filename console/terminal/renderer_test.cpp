@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -402,6 +403,28 @@ TEST(Renderer, RunsAreWrittenOutOrErased) {
         const std::string out = show(r, term, s);
         EXPECT_NE(out.find(c.expect), std::string::npos) << c.column << " " << c.length;
     }
+}
+
+// Without background-colour erase blanks are written as spaces, but never
+// over blanks the terminal shows right already where a jump is shorter: the
+// frame of a screen cleared to black costs its cells and the moves between
+// them, not its whole rows.
+TEST(Renderer, BlanksRightAlreadyAreJumpedOverWithoutErases) {
+    TerminalProfile noBce = xterm();
+    noBce.bce = false;
+    TerminalRenderer r(noBce);
+    TestTerminal term(80, 25, false);
+    term.eraseInOwnColours();
+    Screen s = blankScreen();
+    for (int row = 3; row <= 22; ++row) s.at(row, 2) = s.at(row, 79) = ScreenCell{0xBA, TextAttribute::make(14, 0)};
+    put(s, 10, 20, "a few words here", TextAttribute::make(2, 0));
+    show(r, term, s);
+    const std::string out = show(r, term, blankScreen());
+    const std::size_t spaces = static_cast<std::size_t>(std::count(out.begin(), out.end(), ' '));
+    // Each row: its two cells (and on row 10 the letters), a cell written
+    // again at most on the way, and two moves.
+    EXPECT_LE(spaces, 20u * 3 + 16) << out;
+    EXPECT_LT(out.size(), 20u * 12 + 16) << out;
 }
 
 // The console scrolls rows 1..24 on a new line at the bottom: the renderer
