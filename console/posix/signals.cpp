@@ -108,6 +108,7 @@ bool installSignalHandlers() {
 }
 
 bool takeBreakSignal() { return take(breakFlag); }
+bool breakPending() { return breakFlag != 0; }
 bool takeResizeSignal() { return take(resizeFlag); }
 bool takeContinueSignal() { return take(continuedFlag); }
 void noteResize() { resizeFlag = 1; }

@@ -30,6 +30,8 @@ bool installSignalHandlers();
 
 // What arrived since last asked; each is cleared by asking.
 bool takeBreakSignal();
+// A break arrived and is not yet taken (not cleared).
+bool breakPending();
 bool takeResizeSignal();
 bool takeContinueSignal();
 // Makes the next takeResizeSignal true (to read the size before the first

@@ -67,6 +67,11 @@ struct timespec toTimespec(Nanos n) {
     return ts;
 }
 
+// Every cell blank: a screen the program cleared before it ended.
+bool isCleared(const Screen& screen) {
+    return std::all_of(screen.cells.begin(), screen.cells.end(), [](ScreenCell c) { return isBlankGlyph(c.code); });
+}
+
 }  // namespace
 
 TerminalPlatform::TerminalPlatform() : renderer_(checkedProfile()), sound_(monotonicNanos) {
@@ -132,10 +137,10 @@ bool TerminalPlatform::handleSignals() {
     struct winsize size {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         columns_ = size.ws_col, rows_ = size.ws_row;
-        setShellRow(rows_ > screenRows ? screenRows + 1 : screenRows);
     } else {
         columns_ = screenColumns, rows_ = screenRows;  // size unknown: assume it fits
     }
+    setShellRow(shellRow());
     // Erasing whole lines is safe only where the terminal is exactly 80x25.
     const bool known = size.ws_col > 0;
     renderer_.setTerminalSize(known ? columns_ : 0, known ? rows_ : 0);
@@ -154,24 +159,50 @@ bool TerminalPlatform::handleSignals() {
     return true;
 }
 
+bool TerminalPlatform::fits() const { return columns_ >= screenColumns && rows_ >= windowRows; }
+
+int TerminalPlatform::shellRow() const { return rows_ > screenRows ? screenRows + 1 : std::max(1, rows_); }
+
+std::string TerminalPlatform::notice() const {
+    auto fitted = [&](std::string line) {
+        if (line.size() > static_cast<std::size_t>(columns_)) line.resize(static_cast<std::size_t>(columns_));
+        return line;
+    };
+    const TerminalOps& ops = renderer_.ops();
+    std::string out = ops.resetColours() + ops.hideCursor() + ops.clearScreen() +
+                      fitted("Please enlarge this terminal to at least 80 x 24 (it is " + std::to_string(columns_) + " x " +
+                             std::to_string(rows_) + ").");
+    if (rows_ >= 3) out += ops.moveTo(2, 1) + fitted("Keys typed until then are ignored.");
+    return out;
+}
+
 void TerminalPlatform::redraw() {
     if (!rawModeActive()) return;  // the terminal is the shell's until we are continued
     out_.clear();
-    if (columns_ < screenColumns || rows_ < screenRows) {
+    if (!fits()) {
         if (!tooSmall_) {
-            std::string notice = "Please enlarge this terminal to at least 80 x 25 (it is " + std::to_string(columns_) +
-                                 " x " + std::to_string(rows_) + ").";
-            if (columns_ > 0 && notice.size() > static_cast<std::size_t>(columns_)) notice.resize(static_cast<std::size_t>(columns_));
-            const TerminalOps& ops = renderer_.ops();
-            out_ = ops.resetColours() + ops.hideCursor() + ops.clearScreen() + notice;
+            out_ = notice();
             tooSmall_ = true;
             renderer_.invalidate();
         }
     } else {
+        // What was typed while the notice stood in for the screen was seen
+        // by nobody: it is dropped.
+        if (tooSmall_) input_.discard();
         tooSmall_ = false;
         renderer_.render(last_, out_);
     }
-    if (!out_.empty()) write(out_);
+    if (!out_.empty()) writeScreen(out_);
+}
+
+// Output that may hold a synchronized update: the restore on a signal ends
+// it where the write was cut short.
+void TerminalPlatform::writeScreen(const std::string& bytes) {
+    const std::string& begin = renderer_.ops().beginSync();
+    const bool sync = !begin.empty() && bytes.compare(0, begin.size(), begin) == 0;
+    if (sync) setSyncOpen(true);
+    write(bytes);
+    if (sync) setSyncOpen(false);
 }
 
 void TerminalPlatform::present(const Screen& screen) {
@@ -184,7 +215,11 @@ Key TerminalPlatform::takeKey() {
     handleSignals();
     if (!rawModeActive()) return Key{};  // what is typed now is the shell's
     bool gone = false;
-    const Key key = input_.take(now(), gone);
+    Key key = input_.take(now(), gone);
+    // Under the notice keys reach nobody: the program would act on them
+    // unseen. Only a pending break is acted on at the next key, as always
+    // (the console ends the program on it without acting on the key).
+    while (tooSmall_ && !key.empty() && !breakPending()) key = input_.take(now(), gone);
     if (gone) terminalGone();
     return key;
 }
@@ -253,9 +288,30 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
 }
 
 void TerminalPlatform::exitProgram(int status, const Screen& screen) {
-    present(screen);
+    last_ = screen;
+    havePresented_ = true;
+    handleSignals();
     sound_.close();
-    restoreTerminal();
+    if (rawModeActive()) {
+        const TerminalOps& ops = renderer_.ops();
+        out_.clear();
+        if (!fits()) {
+            // The notice goes: what fits of the last screen is drawn, so its
+            // last lines (a run-time error) are seen.
+            renderer_.renderPart(screen, columns_, rows_ - 1, out_);
+            out_ += restoreWithoutSync(ops, rows_);
+        } else if (isCleared(screen) && !ops.clearScreen().empty()) {
+            // Nothing left on the screen: the terminal as before the start,
+            // cleared in its own colours, the shell's prompt at the top.
+            out_ = ops.resetColours() + ops.clearScreen() + ops.showCursor();
+        } else {
+            // The last screen stays; the shell's row is the shell's own.
+            renderer_.render(screen, out_);
+            out_ += restoreWithoutSync(ops, shellRow());
+        }
+        writeScreen(out_);
+        restoreModes();
+    }
     std::exit(status);
 }
 

@@ -80,6 +80,12 @@ private:
     bool haveTerminal();
     void redraw();
     void write(const std::string& bytes);
+    void writeScreen(const std::string& bytes);
+    // The terminal is large enough for the screen (in the 24-row view at
+    // least); the row the shell goes on at; the notice shown where it is not.
+    bool fits() const;
+    int shellRow() const;
+    std::string notice() const;
     [[noreturn]] void terminalGone();
 
     TerminalRenderer renderer_;

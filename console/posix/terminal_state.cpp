@@ -13,11 +13,27 @@ namespace {
 struct termios originalModes;
 int inputFd = STDIN_FILENO, outputFd = STDOUT_FILENO;
 volatile sig_atomic_t rawActive = 0;
-volatile sig_atomic_t shellRow = 25;
 
-// The restore sequence for each shell row (25, 26).
-char restoreSequence[2][128];
-std::size_t restoreLength[2] = {0, 0};
+// What gives the terminal back, formed by the program's thread whenever the
+// shell's row changes, so the signal handlers only write it: two sets, the
+// one in use and the one being formed; in each, without and with the end of
+// a synchronized update (sent only while one is open).
+const TerminalOps* restoreOps = nullptr;
+char restoreSequence[2][2][128];
+std::size_t restoreLength[2][2] = {};
+volatile sig_atomic_t restoreSet = 0;
+volatile sig_atomic_t syncOpen = 0;
+
+void formRestore(int row) {
+    const int next = 1 - restoreSet;
+    for (int sync = 0; sync < 2; ++sync) {
+        const TerminalOps& ops = *restoreOps;
+        const std::string s = (sync ? ops.endSync() : "") + restoreWithoutSync(ops, row);
+        restoreLength[next][sync] = std::min(s.size(), sizeof restoreSequence[next][sync]);
+        std::memcpy(restoreSequence[next][sync], s.data(), restoreLength[next][sync]);
+    }
+    restoreSet = next;
+}
 
 }  // namespace
 
@@ -44,15 +60,20 @@ struct termios rawModes(const struct termios& original) {
     return raw;
 }
 
-void prepareRestore(const TerminalOps& ops) {
-    for (int k = 0; k < 2; ++k) {
-        const std::string s = ops.endSync() + ops.resetColours() + ops.showCursor() + ops.moveTo(screenRows + k, 1);
-        restoreLength[k] = std::min(s.size(), sizeof restoreSequence[k]);
-        std::memcpy(restoreSequence[k], s.data(), restoreLength[k]);
-    }
+std::string restoreWithoutSync(const TerminalOps& ops, int row) {
+    return ops.resetColours() + ops.moveTo(row, 1) + ops.profile().el + ops.showCursor();
 }
 
-void setShellRow(int row) { shellRow = row; }
+void prepareRestore(const TerminalOps& ops) {
+    restoreOps = &ops;
+    formRestore(screenRows);
+}
+
+void setShellRow(int row) {
+    if (restoreOps) formRestore(row);
+}
+
+void setSyncOpen(bool open) { syncOpen = open; }
 
 bool enterRawMode() {
     const struct termios raw = rawModes(originalModes);
@@ -66,8 +87,9 @@ bool rawModeActive() { return rawActive != 0; }
 void restoreTerminal() {
     if (!rawActive) return;
     rawActive = 0;
-    const int k = shellRow == 26 ? 1 : 0;
-    [[maybe_unused]] ssize_t n = ::write(outputFd, restoreSequence[k], restoreLength[k]);
+    const int set = restoreSet, sync = syncOpen ? 1 : 0;
+    [[maybe_unused]] ssize_t n = ::write(outputFd, restoreSequence[set][sync], restoreLength[set][sync]);
+    syncOpen = 0;
     tcsetattr(inputFd, TCSANOW, &originalModes);
 }
 

@@ -7,9 +7,11 @@
 //   Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are ordinary keys. NOFLSH keeps the
 //   kernel from dropping typed-ahead keys and pending output at the break
 //   key.
-// - The restore: what brings the terminal back as the shell expects it
-//   (colours reset, cursor shown at the start of the shell's row), formed at
-//   start-up so a signal handler only writes it, then the saved modes.
+// - The restore: what brings the terminal back as the shell expects it (the
+//   synchronized update ended where one is open, colours reset, the shell's
+//   row erased in the terminal's own colours, the cursor shown at its
+//   start), formed beforehand so a signal handler only writes it, then the
+//   saved modes.
 #pragma once
 
 #include <termios.h>
@@ -24,11 +26,18 @@ namespace console {
 bool saveTerminalModes(int input = STDIN_FILENO, int output = STDOUT_FILENO);
 // The console's modes made from the terminal's own.
 struct termios rawModes(const struct termios& original);
-// Forms the restore sequences from the terminal's operations.
+// Forms the restore sequences from the terminal's operations, which must
+// outlive their use.
 void prepareRestore(const TerminalOps& ops);
-// The row the shell goes on at: below the 25 rows where the terminal is
-// taller (26), else the last row (25), so the screen never scrolls away.
+// The row the shell goes on at (25 until told): below the 25 rows where the
+// terminal is taller, else its last row, so the screen never scrolls away.
 void setShellRow(int row);
+// What gives the terminal back at row `row`, synchronized output aside:
+// colours reset, the row erased in the terminal's own colours, the cursor
+// shown at its start.
+std::string restoreWithoutSync(const TerminalOps& ops, int row);
+// A synchronized update has been begun and not yet ended on the terminal.
+void setSyncOpen(bool open);
 
 // Puts the terminal in the console's modes; false (errno set) when the
 // terminal refused.

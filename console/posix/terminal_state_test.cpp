@@ -66,7 +66,10 @@ TEST(TerminalState, RawModeAndBackToTheSavedModes) {
     restoreTerminal();
     EXPECT_FALSE(rawModeActive());
     const std::string restore = readAll(master);
-    EXPECT_NE(restore.find(ops.resetColours() + ops.showCursor() + ops.moveTo(26, 1)), std::string::npos) << restore;
+    // Colours reset, the shell's row erased in them, the cursor shown at its
+    // start; no end of a synchronized update that was never begun.
+    EXPECT_EQ(restore, restoreWithoutSync(ops, 26));
+    EXPECT_EQ(restore, ops.resetColours() + ops.moveTo(26, 1) + ops.profile().el + ops.showCursor());
     struct termios after;
     ASSERT_EQ(tcgetattr(slave, &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -77,6 +80,26 @@ TEST(TerminalState, RawModeAndBackToTheSavedModes) {
     // Given back already: a second restore writes nothing.
     restoreTerminal();
     EXPECT_EQ(readAll(master), "");
+    ::close(master), ::close(slave);
+}
+
+// A synchronized update cut short (a signal in the middle of its write) is
+// ended by the restore; one that was ended is not ended again.
+TEST(TerminalState, RestoreEndsOnlyTheSynchronizedUpdateBegun) {
+    ProfileEnvironment environment;
+    environment.term = "xterm-kitty";
+    const TerminalOps ops(makeProfile(environment));
+    ASSERT_FALSE(ops.endSync().empty());
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    ASSERT_TRUE(saveTerminalModes(slave, slave));
+    prepareRestore(ops);
+    for (const bool open : {false, true}) {
+        ASSERT_TRUE(enterRawMode());
+        setSyncOpen(open);
+        restoreTerminal();
+        EXPECT_EQ(readAll(master), (open ? ops.endSync() : "") + restoreWithoutSync(ops, 25)) << open;
+    }
     ::close(master), ::close(slave);
 }
 

@@ -229,7 +229,7 @@ void wrote(Terminal& t, const Screen& target, int row, int first, int last) {
     }
     t.printOnly = false;
     if (last < screenColumns) t.column = last + 1;
-    else if (t.wrapsToNextRow && row < screenRows) t.row = row + 1, t.column = 1, t.printOnly = true;
+    else if (t.wrapsToNextRow && row < t.rows) t.row = row + 1, t.column = 1, t.printOnly = true;
     else if (t.wrapMayMove) t.cursorKnown = false;
     else t.column = 0;  // after column 80 terminals differ
 }
@@ -407,7 +407,7 @@ int drawGlyph(const TerminalOps& ops, Terminal& t, const Screen& target, int row
 // glyph written at column 79, pushed into column 80 by inserting a blank
 // there, and column 79 written again, so no write reaches column 80.
 void drawCorner(const TerminalOps& ops, Terminal& t, const Screen& target, std::string& out) {
-    const int row = screenRows, column = screenColumns - 1;
+    const int row = t.rows, column = screenColumns - 1;
     const ScreenCell before = target.at(row, column), corner = target.at(row, screenColumns);
     moveCursor(ops, t, row, column, target, out, true);
     setColours(ops, t, corner.attribute, isBlankGlyph(corner.code), out);
@@ -427,18 +427,43 @@ void drawCorner(const TerminalOps& ops, Terminal& t, const Screen& target, std::
 
 }  // namespace
 
+int rowLeftOut(const Screen& screen) {
+    auto blank = [&](int row) {
+        if (screen.cursorVisible && screen.cursorRow == row) return false;
+        const int background = screen.at(row, 1).attribute.background();
+        for (int c = 1; c <= screenColumns; ++c)
+            if (!blankIn(screen, row, c, background)) return false;
+        return true;
+    };
+    if (blank(screenRows)) return screenRows;
+    if (blank(1)) return 1;
+    return screen.cursorRow - 1 > screenRows - screen.cursorRow ? 1 : screenRows;
+}
+
+Screen viewOf24Rows(const Screen& screen) {
+    Screen view = screen;
+    if (rowLeftOut(screen) == 1) {
+        std::copy(screen.cells.begin() + screenColumns, screen.cells.end(), view.cells.begin());
+        view.cursorRow = std::max(1, screen.cursorRow - 1);
+    } else {
+        view.cursorRow = std::min(windowRows, screen.cursorRow);
+    }
+    std::fill(view.cells.begin() + windowRows * screenColumns, view.cells.end(), ScreenCell{32, TextAttribute{7}});
+    return view;
+}
+
 bool TerminalRenderer::cornerMayScroll() const {
     return ops_.lastColumnMayWrap() && (columns_ == 0 || columns_ == screenColumns) &&
-           (terminalRows_ == 0 || terminalRows_ == screenRows);
+           (terminalRows_ == 0 || terminalRows_ == viewRows());
 }
 
 bool TerminalRenderer::draw(const Screen& target, Terminal& t, std::string& out, std::size_t budget) const {
     // The bottom-right cell, where writing it could scroll, is drawn last
     // its own way (or, where the profile cannot insert, left as it is).
-    const int corner = index(screenRows, screenColumns);
+    const int corner = index(t.rows, screenColumns);
     const bool deferCorner = cornerMayScroll() && needsDrawing(t, target, corner);
     if (deferCorner) t.cells[corner] = target.cells[corner], t.known[corner] = true;
-    for (int row = 1; row <= screenRows; ++row) {
+    for (int row = 1; row <= t.rows; ++row) {
         if (out.size() >= budget) return false;
         for (int column = nextNeeded(t, target, row, 1); column > 0; column = nextNeeded(t, target, row, column)) {
             if (isBlankGlyph(target.at(row, column).code)) {
@@ -497,7 +522,7 @@ int commonBackground(const Screen& target, int from, int to) {
 int bestErase(const Terminal& t, const Screen& target, int& background) {
     int gain[8] = {}, loss[8] = {}, count[8] = {};
     int best = 0, bestScore = 0;
-    for (int row = screenRows; row >= 1; --row) {
+    for (int row = t.rows; row >= 1; --row) {
         for (int c = 1; c <= screenColumns; ++c) {
             const int i = index(row, c);
             const ScreenCell cell = target.cells[i];
@@ -586,6 +611,12 @@ void TerminalRenderer::considerScroll(const Screen& target, const Consider& cons
 // ---------------------------------------------------------------- render
 
 void TerminalRenderer::render(const Screen& target, std::string& out) {
+    terminal_.rows = viewRows();
+    if (terminal_.rows == windowRows) renderRows(viewOf24Rows(target), out);
+    else renderRows(target, out);
+}
+
+void TerminalRenderer::renderRows(const Screen& target, std::string& out) {
     std::string body;
     if (!initialised_) beginAfresh(body);
     // Where column 80 may be the terminal's last and it wraps at once.
@@ -632,6 +663,22 @@ void TerminalRenderer::setCursorVisible(bool visible, std::string& out) {
     if (visibilityKnown_ && cursorVisible_ == visible) return;
     out += visible ? ops_.showCursor() : ops_.hideCursor();
     cursorVisible_ = visible, visibilityKnown_ = true;
+}
+
+void TerminalRenderer::renderPart(const Screen& screen, int columns, int rows, std::string& out) {
+    rows = std::clamp(rows, 1, screenRows);
+    const int first = std::max(1, screen.cursorRow - rows + 1);
+    resetColours(ops_, terminal_, out);
+    out += ops_.clearScreen().empty() ? ops_.home() : ops_.clearScreen();
+    for (int k = 0; k < rows && first + k <= screenRows; ++k) {
+        out += ops_.moveTo(k + 1, 1);
+        for (int c = 1; c <= std::min(columns, screenColumns); ++c) {
+            const ScreenCell cell = screen.at(first + k, c);
+            setColours(ops_, terminal_, cell.attribute, isBlankGlyph(cell.code), out);
+            out += glyph(cell);
+        }
+    }
+    invalidate();
 }
 
 void TerminalRenderer::settle(const Screen& screen, TextAttribute attribute, std::string& out) {

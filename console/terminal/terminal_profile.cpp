@@ -123,6 +123,11 @@ const Adjustment adjustments[] = {
      [](TerminalProfile& p) { p.xtermWindowOps = false; },
      "TMUX or STY set: the window belongs to the multiplexer, which sizes its panes itself: no window-size request, "
      "whatever the entry of the terminal named says"},
+    {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.konsole && p.xtermWindowOps; },
+     [](TerminalProfile& p) { p.xtermWindowOps = false; },
+     "KONSOLE_VERSION set: Konsole (22.12 tried) answers the window-size request by giving its terminal the rows "
+     "asked for while its window keeps showing fewer, so the top row is hidden, the cursor is drawn a row low and "
+     "the shell keeps the wrong size afterwards: no window-size request"},
     {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.termProgram == "Apple_Terminal" && p.trueColour; },
      [](TerminalProfile& p) { p.trueColour = false; },
      "TERM_PROGRAM=Apple_Terminal: macOS Terminal (before macOS 26) maps 24-bit colours onto its 256-colour "
@@ -145,6 +150,7 @@ ProfileEnvironment ProfileEnvironment::fromProcess() {
     };
     e.tmux = marked("TMUX");
     e.sty = marked("STY");
+    e.konsole = marked("KONSOLE_VERSION");
     return e;
 }
 

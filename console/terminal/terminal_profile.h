@@ -39,7 +39,8 @@
 //   terminal_profile.cpp's table: SGR 90-97 for
 //   `screen` and `linux`, whose entries say 8 colours; DECTCEM alone on
 //   `linux`; no bce inside GNU screen (STY) or tmux (TMUX) under a TERM
-//   naming another terminal; no window-size request inside either; no
+//   naming another terminal; no window-size request inside either, nor in
+//   Konsole (KONSOLE_VERSION), which mishandles it; no
 //   24-bit colour in macOS Terminal
 //   (TERM_PROGRAM=Apple_Terminal).
 // - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
@@ -59,6 +60,7 @@ struct ProfileEnvironment {
     std::string termProgram;          // TERM_PROGRAM
     bool tmux = false;                // TMUX is set (not empty): inside a tmux pane
     bool sty = false;                 // STY is set (not empty): inside a GNU screen window
+    bool konsole = false;             // KONSOLE_VERSION is set (not empty): in a Konsole window
 
     static ProfileEnvironment fromProcess();
 };

@@ -53,6 +53,28 @@ TEST(ConsoleTerminal, HandOverPassesTheTerminalInItsNormalModes) {
     EXPECT_EQ(term.cell(1, 1).background, 0);
 }
 
+// A program that ends while the notice stands in for its screen draws what
+// fits of its last screen before the shell comes back: the error line is
+// seen, and the shell's row is in the terminal's own colours.
+TEST(ConsoleTerminal, ErrorLineUnderTheNoticeIsSeen) {
+    TempDirectory dir;
+    TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"handover", "TELVA.EXE", "0.5"});
+    term.settle(50ms);
+    term.resize(60, 20);
+    ASSERT_TRUE(term.waitForText(1, "Please enlarge"));
+    ASSERT_EQ(term.waitExit(), 0);
+    EXPECT_EQ(term.text(2, 1, 22), "Error 53  at pgm-ctr: ");
+    EXPECT_EQ(term.cell(2, 1).foreground, 7);
+    EXPECT_EQ(term.cell(2, 1).background, 0);
+    EXPECT_EQ(term.cell(10, 60).background, 0);
+    EXPECT_EQ(term.row(1).find("enlarge"), std::string::npos);
+    EXPECT_EQ(term.cursorRow(), 20);
+    EXPECT_EQ(term.cursorColumn(), 1);
+    EXPECT_EQ(term.cell(20, 1).background, -1);
+    EXPECT_EQ(term.cell(20, 60).background, -1);
+    EXPECT_TRUE(restored(term.modes()));
+}
+
 TEST(ConsoleTerminal, KeysDecodeFromRealSequences) {
     TempDirectory dir;
     TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"keys"});
