@@ -32,6 +32,7 @@ TEST(WindowSize, SmallWindowIsAskedOnceToGrow) {
         {80, 24, {"TMUX=", "STY=1234.pts-0.host", "KONSOLE_VERSION="}, ""},
         {80, 24, {"TMUX=", "STY=", "KONSOLE_VERSION=221203"}, ""},  // Konsole mishandles it
         {80, 23, noMultiplexer, "\x1b[8;25;80t"},
+        {79, 25, noMultiplexer, "\x1b[8;25;80t"},
     };
     TempDirectory dir;
     for (const Case& c : cases) {
@@ -42,6 +43,12 @@ TEST(WindowSize, SmallWindowIsAskedOnceToGrow) {
         // In the 24-row view the menu's blank row 25 is left out.
         ASSERT_TRUE(fits ? term.waitForText(14, "ENTER CHOICE ==>") : term.waitForText(1, "Please enlarge"));
         term.settle(50ms);
+        if (!fits) {
+            // Keys typed under the notice do nothing: 1 Enter would open a
+            // reading page unseen.
+            term.send("1\r");
+            term.settle(100ms);
+        }
         EXPECT_EQ(count(term.output(), "\x1b[8;"), c.request.empty() ? 0u : 1u);
         if (!c.request.empty()) {
             EXPECT_EQ(count(term.output(), c.request), 1u);
@@ -50,9 +57,12 @@ TEST(WindowSize, SmallWindowIsAskedOnceToGrow) {
         term.resize(70, 20);
         ASSERT_TRUE(term.waitForText(1, "Please enlarge this terminal to at least 80 x 24 (it is 70 x 20)."));
         EXPECT_EQ(term.text(2, 1, 34), "Keys typed until then are ignored.");
+        term.send("2\r");
+        term.settle(100ms);
         term.resize(90, 26);
         ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
         term.settle(50ms);
+        EXPECT_EQ(term.text(14, 49, 52), "    ");
         EXPECT_EQ(count(term.output(), "\x1b[8;"), c.request.empty() ? 0u : 1u);
     }
 }
