@@ -682,7 +682,12 @@ void TerminalRenderer::renderPart(const Screen& screen, int columns, int rows, s
 }
 
 void TerminalRenderer::settle(const Screen& screen, TextAttribute attribute, std::string& out) {
-    moveCursor(ops_, terminal_, screen.cursorRow, screen.cursorColumn, screen, out);
+    if (viewRows() == windowRows) {
+        const Screen view = viewOf24Rows(screen);
+        moveCursor(ops_, terminal_, view.cursorRow, view.cursorColumn, view, out);
+    } else {
+        moveCursor(ops_, terminal_, screen.cursorRow, screen.cursorColumn, screen, out);
+    }
     setColours(ops_, terminal_, attribute, false, out);
     setCursorVisible(screen.cursorVisible, out);
 }
