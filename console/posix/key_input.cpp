@@ -37,7 +37,7 @@ Key KeyInput::take(Nanos now, bool& gone) {
             if (decoded_.empty()) return Key{};
         }
     }
-    return Key::fromBytes(decoded_[next_++]);
+    return decoded_[next_++];
 }
 
 Nanos KeyInput::wakeBy(Nanos deadline) const {

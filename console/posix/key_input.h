@@ -41,7 +41,7 @@ private:
 
     int fd_;
     KeyDecoder decoder_;
-    std::vector<std::string> decoded_;
+    std::vector<Key> decoded_;
     std::size_t next_ = 0;
     Nanos pendingSince_ = 0;
 };

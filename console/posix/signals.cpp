@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "console/model/exit_status.h"
 #include "console/posix/terminal_state.h"
 
 namespace console {
@@ -38,7 +39,7 @@ void onResize(int) {
 // still can be, and the program ends at once.
 void onHangUp(int) {
     restoreTerminal();
-    _exit(lostTerminalStatus);
+    _exit(exitStatus::terminalLost);
 }
 
 void onFatal(int signal) {

@@ -21,9 +21,6 @@
 
 namespace console {
 
-// The status a program ends with when its terminal is gone.
-inline constexpr int lostTerminalStatus = 1;
-
 // Opens the wake pipe and installs the handlers; false (errno set) when the
 // pipe cannot be made or a handler cannot be installed.
 bool installSignalHandlers();

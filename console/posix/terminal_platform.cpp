@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/model/exit_status.h"
 #include "console/posix/signals.h"
 #include "console/posix/terminal_state.h"
 
@@ -30,25 +31,25 @@ int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, cons
 }
 #endif
 
-// The terminal cannot be set up: one line on standard error and status 1,
-// the terminal left as it was.
+// The terminal cannot be set up: one line on standard error and the
+// cannot-start status, the terminal left as it was.
 [[noreturn]] void cannotSetUp(const char* what) {
     std::fprintf(stderr, "This program cannot set up the terminal (%s: %s).\n", what, std::strerror(errno));
-    std::exit(1);
+    std::exit(exitStatus::cannotStart);
 }
 
 // The profile of the terminal $TERM names. Without a terminal, or on one
 // that cannot address the cursor, the program cannot show its screen: one
-// line on standard error and status 1.
+// line on standard error and the cannot-start status.
 TerminalProfile checkedProfile() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
-        std::exit(1);
+        std::exit(exitStatus::cannotStart);
     }
     TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
     if (!profile.cursorAddressing) {
         std::fputs("This program needs a terminal that can place the cursor: set TERM to the terminal's type.\n", stderr);
-        std::exit(1);
+        std::exit(exitStatus::cannotStart);
     }
     return profile;
 }
@@ -95,7 +96,7 @@ Nanos TerminalPlatform::now() { return monotonicNanos(); }
 void TerminalPlatform::terminalGone() {
     forgetTerminal();  // nothing can be restored on a terminal that is gone
     sound_.close();
-    std::_Exit(lostTerminalStatus);
+    std::_Exit(exitStatus::terminalLost);
 }
 
 void TerminalPlatform::write(const std::string& bytes) {

@@ -11,7 +11,7 @@
 //   The one check made is that standard input and output are a terminal.
 //   Where the terminal cannot be set up (its modes cannot be read or set, the
 //   signal handlers cannot be installed) the program ends with one line on
-//   standard error and status 1, the terminal left as it was.
+//   standard error and the cannot-start status, the terminal left as it was.
 // - A lost terminal (closed window, hang-up, a read or write error) ends the
 //   program at once with the lost-terminal status, nothing restored.
 // - Type-ahead: the keyboard buffer is the terminal's own input queue (4095
@@ -57,7 +57,8 @@ namespace console {
 class TerminalPlatform : public Platform {
 public:
     // Takes over the terminal. When standard input or output is not a
-    // terminal, prints a one-line message and exits with status 1.
+    // terminal, prints a one-line message and exits with the cannot-start
+    // status.
     TerminalPlatform();
     ~TerminalPlatform() override;
 
@@ -68,8 +69,7 @@ public:
     void discardKeys() override;
     bool takeBreak() override;
     void present(const Screen& screen) override;
-    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override { sound_.tone(divisor, playerTicks, now()); }
-    void soundCutCurrent() override { sound_.cutCurrent(now()); }
+    void playSchedule(std::span<const ScheduledTone> tones) override { sound_.play(tones); }
     int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "console/posix/signals.h"
+#include "console/model/exit_status.h"
 #include "terminal_session.h"
 #include "tests/support/terminal_modes.h"
 
@@ -30,7 +30,7 @@ TEST(ConsoleTerminal, FailedHandOverIsAnErrorLineOnRow2) {
         TempDirectory dir;
         ASSERT_EQ(std::system(("cd " + dir.path() + " && " + c.setup).c_str()), 0);
         TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"handover", c.name});
-        ASSERT_EQ(term.waitExit(), 0) << c.name;
+        ASSERT_EQ(term.waitExit(), console::exitStatus::runtimeError) << c.name;
         EXPECT_EQ(term.text(2, 1, static_cast<int>(std::string(c.error).size())), c.error) << c.setup;
         EXPECT_EQ(term.cell(2, 1).foreground, 7);
         EXPECT_EQ(term.cell(2, 1).background, 0);
@@ -62,7 +62,7 @@ TEST(ConsoleTerminal, ErrorLineUnderTheNoticeIsSeen) {
     term.settle(50ms);
     term.resize(60, 20);
     ASSERT_TRUE(term.waitForText(1, "Please enlarge"));
-    ASSERT_EQ(term.waitExit(), 0);
+    ASSERT_EQ(term.waitExit(), console::exitStatus::runtimeError);
     EXPECT_EQ(term.text(2, 1, 22), "Error 53  at pgm-ctr: ");
     EXPECT_EQ(term.cell(2, 1).foreground, 7);
     EXPECT_EQ(term.cell(2, 1).background, 0);
@@ -116,7 +116,7 @@ TEST(ConsoleTerminal, CrashAndHangUpRestoreOrEnd) {
         term.hangUp();
         // The program ends, with the lost-terminal status, instead of
         // polling a terminal that is gone.
-        EXPECT_EQ(term.waitExit(3s), console::lostTerminalStatus);
+        EXPECT_EQ(term.waitExit(3s), console::exitStatus::terminalLost);
     }
 }
 
