@@ -24,9 +24,14 @@
 //   Ctrl+Z are ordinary keys, and so are Ctrl+S and Ctrl+Q (no flow control).
 // - A hand-over is execve of the name as given: no shell, no search path, no
 //   arguments, the environment unchanged.
-// - When the program ends, the cursor goes to the start of the row below the
-//   25 rows (the last row on a terminal of exactly 25), so the shell goes on
-//   without scrolling the last screen away.
+// - When the program ends: where its last screen is blank (the suite's menu
+//   clears it before it ends), the terminal is left as before the start,
+//   cleared in its own colours, the cursor shown at the top where the
+//   shell's prompt comes. Otherwise the last screen stays and the cursor goes
+//   to the start of the row below the 25 rows (the last row on a terminal of
+//   25 rows or fewer), so the shell goes on without scrolling the screen
+//   away; that row is erased in the terminal's own colours, so the prompt and
+//   the cursor look as always.
 // - Job control: stopped from outside (SIGTSTP: `kill -TSTP`, a shell's or a
 //   debugger's suspend), the program gives the terminal back as on exit
 //   (modes, cursor, colours) and stops for real. Continued in the foreground,
@@ -34,11 +39,17 @@
 //   the background, it neither reads nor writes, and the first time it needs
 //   the terminal the system stops it again (SIGTTOU) until it is brought to
 //   the foreground. Sound goes on where the tone schedule then is.
-// - A window smaller than 80x25: outside a multiplexer (no TMUX, no STY), the
-//   terminal is asked once, at start-up, to grow to at least 80x25 (xterm's
-//   window-manipulation request; never to shrink, and never again after the
-//   user resizes). Where it does not grow, a notice asks the user to enlarge
-//   it, and the screen comes back as soon as the window is large enough.
+// - A window smaller than 80x25: outside a multiplexer (no TMUX, no STY) and
+//   outside Konsole (which mishandles it), the terminal is asked once, at
+//   start-up, to grow to at least 80x25 (xterm's window-manipulation request;
+//   never to shrink, and never again after the user resizes). At exactly 24
+//   rows the renderer's 24-row view shows the screen. Smaller than 80x24, a
+//   notice asks the user to enlarge the window, and the screen comes back as
+//   soon as it is large enough. Keys typed while the notice is up are
+//   dropped (the notice says so): the program would act on keys nobody saw;
+//   a pending break is still acted on at the next key. A program ending
+//   under the notice draws what fits of its last screen, so a run-time error
+//   line is seen before the shell comes back.
 // - Sound never holds the screen back: the audio device is opened by a thread
 //   of its own (console/sound/sdl_sound.h), so what the program has drawn is
 //   on the terminal as soon as it waits.
