@@ -364,7 +364,9 @@ Key WindowsPlatform::takeKey() {
         const windows::KeyRecord mine{k.bKeyDown != FALSE, k.wRepeatCount, k.wVirtualKeyCode,
                                       static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState};
         const Key key = windows::keyOfRecord(mine);
-        if (key.empty()) continue;
+        // Keys typed while the notice hides the screen are dropped, as on a
+        // terminal: the user cannot see what they would answer.
+        if (key.empty() || s.tooSmall) continue;
         s.repeated = key;
         s.repeats = windows::pressesOf(mine) - 1;
         return key;

@@ -23,8 +23,9 @@
 //   screen; the console's own cursor blinks by itself.
 // - A console smaller than 80x25 is grown where the host allows it (the
 //   buffer, then the window, as far as the largest window the screen holds);
-//   where it stays smaller, the same notice as on a terminal asks for a
-//   larger window, and the screen comes back once it fits.
+//   where it stays smaller, the notice of a terminal asks for a larger
+//   window (at least 80x25: the console has no 24-row view), keys typed
+//   meanwhile are dropped, and the screen comes back once it fits.
 // - Keys: key records (ReadConsoleInputW) through the PC key table
 //   (input_records.h), read only until one key is complete, so the keys a
 //   program has not asked for stay in the console's input buffer for the
