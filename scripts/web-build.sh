@@ -23,15 +23,15 @@ cmake --build build-web/wasm --parallel
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp web/index.html web/suite.js web/suite.css "$site/"
-declare -A titles=([horoscope]="Horoscope" [tablets]="Fortune Telling Tablets" [mindcards]="Mind Cards")
+version=$(sed -n 's/^project(fortune_suite VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# Each program: its page's title and the keys of its key row.
+programs=("horoscope=Horoscope=0123456789ME" "tablets=Fortune Telling Tablets=MEABCDFGHIJKLNOPQRSTUVWXYZ" "mindcards=Mind Cards=YNRQM")
 for program in horoscope tablets mindcards; do
   cp "build-web/wasm/$program.js" "build-web/wasm/$program.wasm" "$site/"
-  sed -e "s/@PROGRAM@/$program/g" -e "s/@TITLE@/${titles[$program]}/g" web/program.html >"$site/$program.html"
 done
+node web/site.mjs "$site" "$version" console/terminal/palette.h "${programs[@]}"
 # The site as one archive for any static host: unpacked, its folder site/ is
 # served as it is. Reproducible: sorted names, no owners, one time stamp.
-version=$(sed -n 's/^project(fortune_suite VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 archive=build-web/fortune-suite-web-$version.tar.gz
 rm -f build-web/fortune-suite-web-*.tar.gz
 tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$(git log -1 --format=%ct 2>/dev/null || echo 0)" \
