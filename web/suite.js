@@ -91,6 +91,7 @@
     for (let r = 0; r < rows; ++r) {
       const element = document.createElement('div');
       element.className = 'row';
+      element.style.transform = `translateY(calc(var(--line) * ${r}))`;
       element.innerHTML = blankRow;
       screenElement.appendChild(element);
       rowElements.push(element);
@@ -123,8 +124,10 @@
     screenElement.style.setProperty('--line', `${linePx}px`);
   }
 
+  // Places by a transform: layout would round the place to 1/64 px, off
+  // the device's pixels at ratios such as 2.25.
   function place(element, left, top, width, height) {
-    Object.assign(element.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+    Object.assign(element.style, { transform: `translate(${left}px, ${top}px)`, width: `${width}px`, height: `${height}px` });
   }
 
   // The key row as a grid of `lines` rows or columns of equal buttons.
@@ -175,9 +178,9 @@
       setGridSize(line / lineHeight, line);
     }
     const gridWidth = screenElement.offsetWidth;
-    const gridHeight = line * rows;
-    const gridLeft = snap((room.width - gridWidth) / 2);
-    const gridTop = chosen.name === 'portrait' ? 0 : snap((room.height - gridHeight) / 2);
+    const gridHeight = screenElement.offsetHeight;
+    const gridLeft = snap(box.left + (room.width - gridWidth) / 2) - box.left;
+    const gridTop = snap(box.top + (chosen.name === 'portrait' ? 0 : (room.height - gridHeight) / 2)) - box.top;
     place(programElement, gridLeft, gridTop, gridWidth, gridHeight);
 
     keyRowElement.dataset.layout = chosen.name;
