@@ -303,11 +303,11 @@
 
   // ---------------------------------------------------------------- reading
 
-  // The screen as text to read: frame and block glyphs and runs of one
-  // character of decoration (***, ===) left out, runs of blanks as one
+  // The screen as text to read: frame, block and shape glyphs and runs of
+  // one character of decoration (***, ===) left out, runs of blanks as one
   // space, a word written in spaced capitals (M E N U) as the word, and a
   // row of nothing left out.
-  const decoration = /[\u2500-\u25a0]/g;
+  const decoration = /[\u2500-\u25ff]/g;
   const decorationRun = /([^\p{L}\p{N}\s])\1{2,}/gu;
   const spacedWord = /^(?:\S )+\S$/;
 
@@ -481,7 +481,7 @@
   // The key row: each button is the key of its name.
   function buildKeyRow(keyRow) {
     const named = [['Escape', 'Esc'], ['Enter', 'Enter'], [' ', 'Space'], ['Backspace', '\u232b']];
-    const names = { Escape: 'Escape', Enter: 'Enter', ' ': 'Space', Backspace: 'Backspace' };
+    const names = { Escape: 'Esc', Enter: 'Enter', ' ': 'Space', Backspace: 'Backspace' };
     keyRowElement.textContent = '';
     const add = (key, label, name) => {
       const button = document.createElement('button');
