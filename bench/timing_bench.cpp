@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < tones.size(); ++i) {
             const double ideal = static_cast<double>(first) + console::playerTicksToSeconds(static_cast<double>(sum)) * 1e9;
             worstSchedule = std::max(worstSchedule, std::abs(static_cast<double>(tones[i].start) - ideal));
-            sum += tones[i].playerTicks;
+            sum += (base + i) % 2 ? 16 : 19;  // the ring's tone (base + i)
         }
         platform.sleepUntil(con.toneQueue().idleAt());
     }

@@ -132,15 +132,13 @@ void drawSignPage(Console& con, const SignRecord& record, const SignPrompts& pro
     writePrompt(con, prompts.end);
 }
 
-std::string readKeyFrom(Console& con, std::string_view accepted) { return suite::waitKeyFrom(con, accepted); }
-
-std::string showSign(Console& con, int sign) {
+char showSign(Console& con, int sign) {
     const SignRecord& record = signCatalogue[sign - 1];
     const SignPrompts& prompts = promptTable[sign - 1];
     drawSignPage(con, record, prompts, 1);
     waitAnyKey(con);
     drawSignPage(con, record, prompts, 2);
-    return readKeyFrom(con, "MmEe");
+    return suite::waitKeyFrom(con, "MmEe");
 }
 
 void exitToMenu(Console& con) {
@@ -150,11 +148,11 @@ void exitToMenu(Console& con) {
     suite::handOverToMenu(con);
 }
 
-void mainLoop(Console& con) {
+void run(Console& con) {
     for (;;) {
         const int choice = runMenu(con);
         if (choice == 13) exitToMenu(con);
-        if (showSign(con, choice) == "E") exitToMenu(con);
+        if (showSign(con, choice) == 'E') exitToMenu(con);
     }
 }
 

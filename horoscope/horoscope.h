@@ -31,14 +31,13 @@ struct SignPrompts {
 extern const std::array<SignPrompts, 12> promptTable;
 
 // The program's entry: menu, readings, hand-over. Never returns.
-[[noreturn]] void mainLoop(Console& con);
+[[noreturn]] void run(Console& con);
 
 int runMenu(Console& con);
 void drawFrame(Console& con);
-std::string showSign(Console& con, int sign);
+char showSign(Console& con, int sign);
 void drawSignPage(Console& con, const SignRecord& record, const SignPrompts& prompts, int page);
 using suite::waitAnyKey;
-std::string readKeyFrom(Console& con, std::string_view accepted);
 [[noreturn]] void exitToMenu(Console& con);
 
 }  // namespace horoscope

@@ -36,7 +36,7 @@ protected:
     }
     Outcome program(const std::string& keys) {
         platform.type(keys);
-        return console::runScripted([&] { mainLoop(con); });
+        return console::runScripted([&] { run(con); });
     }
     const Screen& screen() const { return con.screen(); }
 };
@@ -247,13 +247,14 @@ TEST(SignPages, LuckyLineColours) {
 // ------------------------------------------------------------------ main loop
 
 TEST_F(Horoscope, AnyKeyLeavesPage1) {
-    const std::string keys[] = {"x", "\r", "\x1b", " ", console::extendedKey(72), console::extendedKey(59)};
-    for (const std::string& key : keys) {
+    const console::Key keys[] = {console::Key::character('x'), console::key::enter, console::key::escape,
+                                 console::Key::character(' '), console::key::up, console::key::f1};
+    for (const console::Key key : keys) {
         ScriptedPlatform p;
         Console c(p);
         p.type("5\r");
-        p.type(key);
-        console::runScripted([&] { mainLoop(c); });
+        p.press(key);
+        console::runScripted([&] { run(c); });
         EXPECT_EQ(rowOf(c.screen(), "LOVE MATTERS:-"), 2);  // page 2 is up
     }
 }
@@ -273,7 +274,7 @@ TEST_F(Horoscope, OnlyMmEeLeavePage2) {
 TEST_F(Horoscope, MenuAfterMIsIdenticalToTheFirst) {
     ScriptedPlatform first;
     Console c(first);
-    console::runScripted([&] { mainLoop(c); });
+    console::runScripted([&] { run(c); });
     const Screen fresh = c.screen();
     EXPECT_EQ(program("12\rxM").kind, Outcome::Kind::outOfKeys);
     EXPECT_EQ(screen(), fresh);
@@ -292,7 +293,7 @@ TEST_F(Horoscope, EAndChoice13HandOverAfterAWhiteOnBlackClear) {
         Console c(p);
         p.addProgram("TELVA.EXE");
         p.type(keys);
-        const Outcome outcome = console::runScripted([&] { mainLoop(c); });
+        const Outcome outcome = console::runScripted([&] { run(c); });
         ASSERT_EQ(outcome.kind, Outcome::Kind::handedOver) << keys;
         EXPECT_EQ(outcome.program, "TELVA.EXE");
         for (const console::ScreenCell& cell : p.shown().cells) {

@@ -17,4 +17,4 @@ constexpr suite::ProgramHelp help = {
 
 }  // namespace
 
-int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, horoscope::mainLoop); }
+int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, horoscope::run); }

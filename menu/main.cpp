@@ -11,7 +11,7 @@
 
 #include "console/posix/terminal_platform.h"
 #include "suite/command_line.h"
-#include "suite_menu.h"
+#include "menu.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string ownExecutable(const char* argv0) {
 int main(int argc, char** argv) {
     if (const int status = suite::answerCommandLine(argc, argv, help); status >= 0) return status;
     const std::string executable = ownExecutable(argc > 0 ? argv[0] : nullptr);
-    const auto folder = suite_menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
+    const auto folder = menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
     if (!folder || chdir(folder->c_str()) != 0) {
         std::fprintf(stderr, "fortune-suite: the suite folder (%s beside %s) is missing\n", SUITE_FOLDER_FROM_BINDIR,
                      executable.c_str());
@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
     }
     console::TerminalPlatform platform;
     console::Console con(platform);
-    suite_menu::mainLoop(con);
+    menu::run(con);
 }

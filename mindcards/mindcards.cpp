@@ -32,7 +32,7 @@ void writeBoxRow(Console& con, int row, int column, std::string_view inside, int
 
 // ------------------------------------------------------------------ flow
 
-void mainSequence(Console& con) {
+void run(Console& con) {
     int cardTotal = 0;
     for (;;) {
         // Opening entry.
@@ -55,13 +55,13 @@ void mainSequence(Console& con) {
             con.delaySeconds(8);
             clearInterior(con);
             showVerdict(con, cardTotal);
-            const std::string choice = askRetryQuitMain(con);
-            if (choice == "M") break;
-            if (choice == "Q" && askFunQuestion(con) == "Q") {
+            const char choice = askRetryQuitMain(con);
+            if (choice == 'M') break;
+            if (choice == 'Q' && askFunQuestion(con) == 'Q') {
                 showFarewell(con);
                 exitToMenu(con);
             }
-            // "R" on the verdict or "Y" to the fun question: the cards again.
+            // R on the verdict or Y to the fun question: the cards again.
         }
     }
 }
@@ -132,8 +132,6 @@ void showComputing(Console& con) {
 
 // ------------------------------------------------------------------ cards
 
-std::string readKeyFrom(Console& con, std::string_view accepted) { return suite::waitKeyFrom(con, accepted); }
-
 void askCard(Console& con, int card, int& cardTotal) {
     const CardRecord& record = cardTable[card - 1];
     // Every card has the same texts in the same places, so each one simply
@@ -157,9 +155,9 @@ void askCard(Console& con, int card, int& cardTotal) {
     con.printText(con.charString(glyph::pointerRight));
     con.printNewLine();
 
-    const std::string key = readKeyFrom(con, "YyNn");
+    const char key = suite::waitKeyFrom(con, "YyNn");
     if (card == 1) cardTotal = 0;
-    if (key == "Y") cardTotal += record.value;
+    if (key == 'Y') cardTotal += record.value;
 }
 
 void runCards(Console& con, int& cardTotal) {
@@ -208,9 +206,9 @@ void showVerdict(Console& con, int cardTotal) {
     con.setColor(colour::white);
 }
 
-std::string askRetryQuitMain(Console& con) { return readKeyFrom(con, "RrQqMm"); }
+char askRetryQuitMain(Console& con) { return suite::waitKeyFrom(con, "RrQqMm"); }
 
-std::string askFunQuestion(Console& con) {
+char askFunQuestion(Console& con) {
     con.clearScreen();
     con.setColor(colour::green, colour::green);
     writeLine(con, 12, 19, con.repeatChar(44, ' '));
@@ -223,7 +221,7 @@ std::string askFunQuestion(Console& con) {
     // The new line on row 24 scrolls the screen: everything settles one row
     // higher and row 24 is left blank.
     writeLine(con, 24, 28, "         { Y } YES  ");
-    return readKeyFrom(con, "QqYy");
+    return suite::waitKeyFrom(con, "QqYy");
 }
 
 void showFarewell(Console& con) {
@@ -236,20 +234,6 @@ void showFarewell(Console& con) {
 void exitToMenu(Console& con) {
     con.clearScreen();
     con.setColor(colour::black, colour::black);
-    suite::handOverToMenu(con);
-}
-
-void showChickenTaunt(Console& con) {
-    clearInterior(con);
-    con.setColor(colour::blink(colour::yellow), colour::black);
-    writeLine(con, 9, 33, " C H I C K E N ");
-    writeLine(con, 13, 24, " Y O U   H A V E   N O   G U T S ! ");
-    con.setColor(colour::white, colour::red);
-    writeLine(con, 17, 21, " A F R A I D   O F   A   C O M P U T O R ");
-    con.setColor(colour::white, colour::blue);
-    con.delaySeconds(7);
-    con.clearScreen();
-    con.setColor(colour::blue, colour::blue);
     suite::handOverToMenu(con);
 }
 

@@ -7,14 +7,8 @@
 //
 // Every screen but the closing ones is drawn inside a yellow double-line frame
 // (rows 2 to 24, columns 2 to 79) on blue. The only value passed from screen
-// to screen is the card total, kept by mainSequence and handed to the screens
+// to screen is the card total, kept by run and handed to the screens
 // that set or read it.
-//
-// Closing screens: besides the farewell there is a taunt for a user who gives
-// up, showChickenTaunt. No key leads to it: the verdict screen offers R, Q and
-// M and the fun question Q and Y, and that key table is kept as it is. The
-// routine is kept, complete and tested, for a later choice to call; nothing
-// in mainSequence calls it.
 #pragma once
 
 #include <string>
@@ -30,7 +24,7 @@ using console::Console;
 
 // The program's entry: opening, ringing, cards, verdict and the ways back,
 // until the farewell hands over to the menu program. Never returns.
-[[noreturn]] void mainSequence(Console& con);
+[[noreturn]] void run(Console& con);
 
 // ---- Frame, opening and waiting effects
 // Clears the screen, draws the yellow frame, leaves 15 on 1 selected.
@@ -50,9 +44,6 @@ void countIdly();
 void showComputing(Console& con);
 
 // ---- The cards
-// Waits for a key found in `accepted` (which lists both cases) and returns
-// it upper-cased; every other key, extended keys included, is dropped.
-std::string readKeyFrom(Console& con, std::string_view accepted);
 // Draws card `card` (1..6), waits for Y or N and adds the card's value to
 // `cardTotal` on Y. Card 1 first resets the total to 0.
 void askCard(Console& con, int card, int& cardTotal);
@@ -67,17 +58,14 @@ void showRangeTaunt(Console& con);
 // The honesty warning, the taunt and the number in a red box. Leaves
 // foreground 7 on blue selected.
 void showVerdict(Console& con, int cardTotal);
-// "R" (retry), "Q" (quit) or "M" (main).
-std::string askRetryQuitMain(Console& con);
-// Clears the screen, asks the question and returns "Q" or "Y". Its last line
+// R (retry), Q (quit) or M (main).
+char askRetryQuitMain(Console& con);
+// Clears the screen, asks the question and returns Q or Y. Its last line
 // scrolls the screen up by one row.
-std::string askFunQuestion(Console& con);
+char askFunQuestion(Console& con);
 // Clears the screen, shows the farewell for 8 seconds.
 void showFarewell(Console& con);
 // Clears the screen to black and starts the menu program.
 [[noreturn]] void exitToMenu(Console& con);
-// The taunt for a user who gives up, then the hand-over to the menu program.
-// Not reached from any key (see the note at the top).
-[[noreturn]] void showChickenTaunt(Console& con);
 
 }  // namespace mindcards

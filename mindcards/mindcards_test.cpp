@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::literals;
 using console::Console;
+using console::Key;
 using console::Nanos;
 using console::Outcome;
 using console::Screen;
@@ -52,13 +53,15 @@ public:
 // One run of the program, every screen it presents recorded.
 struct Session : support::ScriptedSession<RecordingPlatform> {
     RecordingPlatform& p = platform;
-    Outcome run() { return ScriptedSession::run(mindcards::mainSequence); }
+    Outcome run() { return ScriptedSession::run(mindcards::run); }
 };
 
 using support::textAt;
 
-// The screen of tests/screens/mindcards/<name>.screen.
-Screen expected(const std::string& name) { return support::expectedScreen("mindcards/" + name + ".screen"); }
+// The screen of step `step` of tests/screens/mindcards/<name>.screen.
+Screen expected(const std::string& name, int step = 1) {
+    return support::expectedScreen("mindcards/" + name + ".screen", step);
+}
 
 // A wait of n clock ticks lasts between n - 1 and n tick periods.
 ::testing::AssertionResult lastsTicks(Nanos waited, int n) {
@@ -138,28 +141,12 @@ Layout operator+(Layout a, const Layout& b) {
 
 // The frame is intact and column 78, just inside it, is untouched since the
 // frame was drawn: still the blank that clearScreen left in blue on blue.
-::testing::AssertionResult frameIntact(const Screen& s) {
-    for (const Text& t : frame())
-        if (textAt(s, t.row, t.column, static_cast<int>(t.text.size())) != t.text ||
-            !(s.at(t.row, t.column).attribute == t.attribute))
-            return ::testing::AssertionFailure() << "frame broken on row " << t.row << " column " << t.column;
+::testing::AssertionResult frameAndColumn78Intact(const Screen& s) {
+    if (auto frame = support::frameIntact(s, colour(14, 1)); !frame) return frame;
     for (int r = 3; r <= 23; ++r)
         if (!(s.at(r, 78) == ScreenCell{32, colour(1, 1)}))
             return ::testing::AssertionFailure() << "column 78 written on row " << r;
     return ::testing::AssertionSuccess();
-}
-
-Layout cardScreen(int k) {
-    const auto& card = cardTable[k - 1];
-    Layout items = {
-        {6, 26, std::string(card.title), colour(7, 1)},
-        {9, 25, box(201, 30, 187), colour(7, 1)},
-        {15, 25, box(200, 30, 188), colour(7, 1)},
-        {20, 25, " SEE YOUR NUMBER ON THIS CARD ?", colour(7, 1)},
-        {23, 26, "\x11=== ENTER [Y] YES [N] NO ===\x10", colour(0, 7)},
-    };
-    for (int r = 0; r < 5; ++r) items.push_back({10 + r, 25, bar + std::string(card.rows[r]) + bar, colour(7, 1)});
-    return items;
 }
 
 Layout verdictScreen(const std::string& number) {
@@ -214,7 +201,7 @@ TEST(Opening, FrameAndBoxAtOnceThenThePhoneLineAndRingTwoSecondsLater) {
     EXPECT_TRUE(support::sameScreen(expected("phone_line"), s.p.shots[1].screen));
     EXPECT_TRUE(lastsTicks(s.p.tones().front().queuedAt - s.start, 36));
     // Card 1 is up while the end of the ring still sounds.
-    EXPECT_TRUE(showsOnly(s.con.screen(), frame() + cardScreen(1)));
+    EXPECT_TRUE(support::sameScreen(expected("cards"), s.con.screen()));
     EXPECT_LT(s.p.now(), s.con.toneQueue().idleAt());
 }
 
@@ -236,12 +223,13 @@ TEST(Ring, FourBurstsOfTwoTonesThenSilenceQueuedAsFastAsTheQueueAllows) {
         const bool tail = i == 200;
         const bool low = i % 2 == 0;
         EXPECT_EQ(tones[i].divisor, tail ? 36u : low ? 2209u : 1835u) << i;
-        EXPECT_EQ(tones[i].playerTicks, tail ? 320u : low ? 19u : 16u) << i;
+        EXPECT_EQ(tones[i].start, toneStart) << i;
+        EXPECT_EQ(tones[i].end, toneStart + console::playerTicksToNanos(tail ? 320 : low ? 19 : 16)) << i;
         // Queued at once while there is room; otherwise just when the player
         // takes out a tone and one place frees. The idle counts between the
         // bursts take no clock time to speak of.
         EXPECT_EQ(tones[i].queuedAt, i <= 32 ? start : ends[i - 33]) << i;
-        ends.push_back(toneStart + console::playerTicksToNanos(tones[i].playerTicks));
+        ends.push_back(tones[i].end);
         toneStart = ends.back();
     }
 }
@@ -262,7 +250,8 @@ TEST(Cards, EachCardIsDrawnWholeOverTheLastInsideTheFrame) {
     s.p.type("NYNYNY");
     s.run();
     ASSERT_GE(s.taken.size(), 6u);
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(showsOnly(s.taken[k - 1].screen, frame() + cardScreen(k))) << "card " << k;
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_TRUE(support::sameScreen(expected("cards", k), s.taken[k - 1].screen)) << "card " << k;
 }
 
 // The user reads each card off the screen and answers truthfully.
@@ -271,8 +260,8 @@ TEST(Cards, TruthfulAnswersNameEveryNumberFrom1To60) {
         SCOPED_TRACE(number);
         Session s;
         s.p.type("?");  // dropped by each card; lets the user look at it
-        s.react = [&](const std::string& key) {
-            if (key != "?") return;
+        s.react = [&](console::Key key) {
+            if (!key.isChar('?')) return;
             const int card = shownCard(s.con.screen());
             ASSERT_NE(card, 0);
             bool onCard = false;
@@ -299,9 +288,9 @@ TEST(Cards, TruthfulAnswersNameEveryNumberFrom1To60) {
 }
 
 TEST(Cards, LowerCaseCountsAndOtherKeysAreDropped) {
-    const std::vector<std::string> junk = {"\r", " ", "5", "x", "\x1b", console::extendedKey(console::keycode::up),
-                                           console::extendedKey(console::keycode::f1), std::string("\0Y", 2),
-                                           std::string("\0N", 2)};
+    const std::vector<Key> junk = {Key::character('\r'), Key::character(' '), Key::character('5'),
+                                   Key::character('x'), console::key::escape, console::key::up, console::key::f1,
+                                   Key::extended('Y'), Key::extended('N')};
     struct Case {
         std::string answers;
         int number;
@@ -310,8 +299,8 @@ TEST(Cards, LowerCaseCountsAndOtherKeysAreDropped) {
         SCOPED_TRACE(c.answers);
         Session s;
         for (char answer : c.answers) {
-            for (const std::string& key : junk) s.p.type(key);
-            s.p.type(std::string(1, answer));
+            for (const Key key : junk) s.p.press(key);
+            s.p.press(answer);
         }
         ASSERT_EQ(s.run().kind, Outcome::Kind::outOfKeys);
         const std::string shown = " " + std::to_string(c.number) + " ";
@@ -353,7 +342,7 @@ TEST(Verdict, TwoDigitNumberFillsTheBox) {
     Session s;
     s.p.type("NYNYNY");  // 42
     s.run();
-    EXPECT_TRUE(showsOnly(s.con.screen(), frame() + verdictScreen(" 42 ")));
+    EXPECT_TRUE(support::sameScreen(expected("verdict"), s.con.screen()));
 }
 
 TEST(Verdict, ImpossibleTotalsTauntAtOnceAndReturnToTheOpeningWithItsFrame) {
@@ -380,7 +369,7 @@ TEST(Verdict, ImpossibleTotalsTauntAtOnceAndReturnToTheOpeningWithItsFrame) {
         EXPECT_TRUE(support::sameScreen(expected("opening"), shots[t + 1].screen));
         ASSERT_EQ(s.p.tones().size(), 402u);
         EXPECT_TRUE(lastsTicks(s.p.tones()[201].queuedAt - shots[t + 1].at, 36));
-        EXPECT_TRUE(showsOnly(s.con.screen(), frame() + cardScreen(1)));
+        EXPECT_TRUE(support::sameScreen(expected("cards"), s.con.screen()));
     }
 }
 
@@ -391,11 +380,10 @@ enum class Lead { verdict, cardsInFrame, opening, funQuestion, cardsWithoutFrame
 TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
     // Extended keys whose codes are the letters R, M, Q and Y (Insert, right
     // arrow, page down) must not pass for them.
-    const std::vector<std::string> junk = {"\r", "\x1b", "7", " ", "x",
-                                           console::extendedKey(console::keycode::insert),
-                                           console::extendedKey(console::keycode::right),
-                                           console::extendedKey(console::keycode::pageDown), std::string("\0Y", 2),
-                                           console::extendedKey(console::keycode::f10)};
+    const std::vector<Key> junk = {Key::character('\r'), console::key::escape, Key::character('7'),
+                                   Key::character(' '), Key::character('x'), console::key::insert,
+                                   console::key::right, console::key::pageDown, Key::extended('Y'),
+                                   console::key::f10};
     struct Case {
         std::string keys;
         Lead lead;
@@ -425,11 +413,11 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
             s.p.type(answersFor(42));
             auto typeJunk = [&] {
                 if (withJunk)
-                    for (const std::string& key : junk) s.p.type(key);
+                    for (const Key key : junk) s.p.press(key);
             };
             for (char key : c.keys) {
                 typeJunk();
-                s.p.type(std::string(1, key));
+                s.p.press(key);
             }
             typeJunk();
             const Outcome outcome = s.run();
@@ -437,21 +425,21 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
             // When the last choice key was taken.
             Nanos lastKey = 0;
             for (const auto& t : s.taken)
-                if (!c.keys.empty() && t.key == std::string(1, c.keys.back())) lastKey = t.at;
+                if (!c.keys.empty() && t.key.isChar(c.keys.back())) lastKey = t.at;
             switch (c.lead) {
             case Lead::verdict:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, frame() + verdictScreen(" 42 ")));
+                EXPECT_TRUE(support::sameScreen(expected("verdict"), screen));
                 break;
             case Lead::cardsInFrame:  // at once: no opening, no ring
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, frame() + cardScreen(1)));
+                EXPECT_TRUE(support::sameScreen(expected("cards"), screen));
                 EXPECT_EQ(s.p.tones().size(), 201u);
                 EXPECT_EQ(s.p.now(), lastKey);
                 break;
             case Lead::opening:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, frame() + cardScreen(1)));
+                EXPECT_TRUE(support::sameScreen(expected("cards"), screen));
                 ASSERT_EQ(s.p.tones().size(), 402u);
                 EXPECT_TRUE(lastsTicks(s.p.tones()[201].queuedAt - lastKey, 36));
                 break;
@@ -461,7 +449,7 @@ TEST(Choices, KeysLeadWhereTheKeyTableSaysInEitherCaseAndOtherKeysAreDropped) {
                 break;
             case Lead::cardsWithoutFrame:
                 EXPECT_EQ(outcome.kind, Outcome::Kind::outOfKeys);
-                EXPECT_TRUE(showsOnly(screen, cardScreen(1)));
+                EXPECT_TRUE(support::sameScreen(expected("fun_question", 2), screen));
                 EXPECT_EQ(s.p.tones().size(), 201u);
                 break;
             case Lead::menuProgram:
@@ -489,7 +477,7 @@ TEST(Choices, RetryTypedDuringTheComputingWaitRestartsTheCardsOnceTheVerdictIsUp
     ASSERT_LT(typed, computing.at + 8 * second);
     EXPECT_TRUE(lastsTicks(s.taken[6].at - computing.at, 146));
     EXPECT_TRUE(showsOnly(s.taken[6].screen, frame() + verdictScreen(" 32 ")));
-    EXPECT_TRUE(showsOnly(s.con.screen(), frame() + cardScreen(1)));
+    EXPECT_TRUE(support::sameScreen(expected("cards"), s.con.screen()));
 }
 
 TEST(Choices, ManyRetriesKeepTheFrameAndEachPassStartsFromZero) {
@@ -501,9 +489,9 @@ TEST(Choices, ManyRetriesKeepTheFrameAndEachPassStartsFromZero) {
 
     std::size_t pass = 0;
     for (const auto& key : s.taken) {
-        if (key.key != "R") continue;
+        if (!key.key.isChar('R')) continue;
         SCOPED_TRACE(numbers[pass]);
-        EXPECT_TRUE(frameIntact(key.screen));
+        EXPECT_TRUE(frameAndColumn78Intact(key.screen));
         const std::string number = std::to_string(numbers[pass++]);
         EXPECT_EQ(textAt(key.screen, 17, 38, 1 + static_cast<int>(number.size())), " " + number);
     }
@@ -532,32 +520,10 @@ TEST(Choices, MissingMenuProgramEndsWithError53OnTheBlackScreen) {
     ScriptedPlatform p;
     Console con(p);
     p.type(answersFor(5) + "QQ");
-    const Outcome outcome = console::runScripted([&] { mindcards::mainSequence(con); });
+    const Outcome outcome = console::runScripted([&] { mindcards::run(con); });
     ASSERT_EQ(outcome.kind, Outcome::Kind::ended);
-    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.status, console::exitStatus::runtimeError);
     EXPECT_EQ(textAt(p.shown(), 2, 1, 8), "Error 53");
-}
-
-// Reached by no key; called here directly, as after a verdict.
-TEST(ChickenTaunt, BlinkingTauntSevenSecondsThenBlueScreenAndTheMenuProgram) {
-    Session s;
-    s.con.clearScreen();
-    s.con.setColor(1, 1);
-    mindcards::drawFrame(s.con);
-    s.con.setColor(7, 1);
-    const Outcome outcome = console::runScripted([&] { mindcards::showChickenTaunt(s.con); });
-    ASSERT_EQ(outcome.kind, Outcome::Kind::handedOver);
-    EXPECT_EQ(outcome.program, "TELVA.EXE");
-    const auto& shots = s.p.shots;
-    ASSERT_EQ(shots.size(), 2u);
-    EXPECT_TRUE(showsOnly(shots[0].screen, frame() + Layout{
-        {9, 33, " C H I C K E N ", colour(14, 0, true)},
-        {13, 24, " Y O U   H A V E   N O   G U T S ! ", colour(14, 0, true)},
-        {17, 21, " A F R A I D   O F   A   C O M P U T O R ", colour(7, 4)},
-    }));
-    EXPECT_TRUE(lastsTicks(shots[1].at - shots[0].at, 127));
-    EXPECT_TRUE(showsOnly(shots[1].screen, {}, 1));
-    EXPECT_EQ(s.p.handOverAttribute(), colour(1, 1));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/model/exit_status.h"
 #include "console/posix/terminal_platform.h"
 
 namespace suite {
@@ -19,6 +20,14 @@ constexpr std::string_view terminalText =
     "  colours where COLORTERM is truecolor or 24bit). A smaller terminal\n"
     "  shows a notice until it is enlarged. What is sent follows the\n"
     "  terminfo entry that TERM names.\n";
+
+constexpr std::string_view exitStatusText =
+    "Exit status:\n"
+    "  0  ended as asked (by the break key, or by leaving the menu); after a\n"
+    "     hand-over, the status is that of the program started\n"
+    "  1  a run-time error (the line \"Error n at pgm-ctr: m\"), or the\n"
+    "     program could not start (no terminal it can use) or lost its terminal\n"
+    "  2  a bad argument\n";
 
 constexpr std::string_view handOverText =
     "When left, the program starts ./TELVA.EXE, the suite's menu program, from\n"
@@ -38,7 +47,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
     if (argc == 2 && argument == "--version") {
         const std::string suite = help.name == "fortune-suite" ? "" : " (fortune-suite)";
         put(stdout, std::string(help.name) + suite + " " + std::string(suiteVersion()) + "\n");
-        return 0;
+        return console::exitStatus::normal;
     }
     if (argc == 2 && argument == "--help") {
         put(stdout, "Usage: " + std::string(help.name) + " [--help | --version]\n\n");
@@ -51,11 +60,13 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
             put(stdout, "\n");
             put(stdout, handOverText);
         }
+        put(stdout, "\n");
+        put(stdout, exitStatusText);
         put(stdout, "\nSee the manual page " + std::string(help.name) + "(6).\n");
-        return 0;
+        return console::exitStatus::normal;
     }
     put(stderr, "Usage: " + std::string(help.name) + " [--help | --version]\n");
-    return 2;
+    return console::exitStatus::badArguments;
 }
 
 int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&)) {
@@ -63,7 +74,7 @@ int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& hel
     console::TerminalPlatform platform;
     console::Console con(platform);
     entry(con);
-    return 0;
+    return console::exitStatus::normal;
 }
 
 }  // namespace suite

@@ -1,7 +1,8 @@
 // The command line of the suite's programs: `--help` and `--version` are
 // answered on standard output with status 0; any other argument gives a
-// one-line usage on standard error and status 2; no argument starts the
-// program as always.
+// one-line usage on standard error and status 2
+// (console::exitStatus::badArguments); no argument starts the program as
+// always. `--help` lists every exit status of console/model/exit_status.h.
 #pragma once
 
 #include <string_view>

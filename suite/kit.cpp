@@ -53,11 +53,11 @@ void fillInterior(Console& con, int width, bool newLines) {
 
 Key waitAnyKey(Console& con) { return con.waitKey(); }
 
-std::string waitKeyFrom(Console& con, std::string_view accepted) {
+char waitKeyFrom(Console& con, std::string_view accepted) {
     for (;;) {
         const Key key = con.waitKey();
-        if (key.isChar() && accepted.find(static_cast<char>(key.code())) != std::string_view::npos)
-            return console::toUpper(std::string(1, static_cast<char>(key.code())));
+        const char c = static_cast<char>(key.code());
+        if (key.isChar() && accepted.find(c) != std::string_view::npos) return console::toUpper(std::string(1, c))[0];
     }
 }
 

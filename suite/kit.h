@@ -53,9 +53,9 @@ void fillInterior(Console& con, int width, bool newLines);
 // Waits for a key; returns it.
 Key waitAnyKey(Console& con);
 // Waits for an ordinary key whose character is in `accepted` (which lists
-// both cases) and returns that character upper-cased, as a one-character
-// string. Every other key, extended keys included, is read and dropped.
-std::string waitKeyFrom(Console& con, std::string_view accepted);
+// both cases) and returns that character upper-cased. Every other key,
+// extended keys included, is read and dropped.
+char waitKeyFrom(Console& con, std::string_view accepted);
 
 // ---- Leaving
 // Starts the menu program; the screen, colours, cursor and keys typed ahead

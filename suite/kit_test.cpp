@@ -14,20 +14,23 @@ using console::Key;
 using console::Outcome;
 using console::TextAttribute;
 
-TEST(Key, KeyStringsAndNamedKeys) {
+TEST(Key, NamedKeysAndTheKeyNumbers) {
     EXPECT_TRUE(Key{}.empty());
-    EXPECT_TRUE(Key::fromBytes("").empty());
-    EXPECT_TRUE(Key::fromBytes("ab").empty());
-    EXPECT_EQ(Key::fromBytes("a"), Key::character('a'));
-    EXPECT_EQ(Key::fromBytes(std::string("\0K", 2)), console::key::left);
+    EXPECT_EQ(console::key::left, Key::extended(75));
     // Left is the extended code of K, not the letter.
     EXPECT_NE(console::key::left, Key::character('K'));
     EXPECT_TRUE(console::key::left.isExtended());
     EXPECT_FALSE(console::key::left.isChar());
     EXPECT_TRUE(Key::character('q').isChar('q'));
     EXPECT_FALSE(Key::extended('q').isChar('q'));
-    for (const Key key : {Key::character(0), Key::character(255), console::key::f12, Key::extended(0)})
-        EXPECT_EQ(Key::fromBytes(key.bytes()), key);
+    // One number for each key, ordinary and extended apart; no key is -1,
+    // and a number outside the keys' is no key.
+    for (const Key key : {Key::character(0), Key::character(255), console::key::f12, Key::extended(0), Key{}})
+        EXPECT_EQ(console::keyFromNumber(console::keyNumber(key)), key);
+    EXPECT_EQ(console::keyNumber(Key::character('K')), 'K');
+    EXPECT_EQ(console::keyNumber(console::key::left), 256 + 75);
+    EXPECT_EQ(console::keyNumber(Key{}), -1);
+    for (const int outside : {-3, -1, 512, 100000}) EXPECT_TRUE(console::keyFromNumber(outside).empty()) << outside;
 }
 
 TEST(WaitKeyFrom, TakesOnlyListedCharactersAndUpperCasesThem) {
@@ -37,9 +40,9 @@ TEST(WaitKeyFrom, TakesOnlyListedCharactersAndUpperCasesThem) {
     s.platform.press(console::key::right);
     s.platform.press(Key::extended('E'));
     s.platform.type("xq\r e");
-    std::string got;
+    char got = 0;
     EXPECT_EQ(s.run([&](console::Console& con) { got = waitKeyFrom(con, "MmEe"); }).kind, Outcome::Kind::ended);
-    EXPECT_EQ(got, "E");
+    EXPECT_EQ(got, 'E');
     EXPECT_EQ(s.platform.keysLeft(), 0u);
     EXPECT_EQ(s.taken.size(), 7u);
 

@@ -29,8 +29,6 @@ struct TabletAnswer {
     int leftColumn;
     // Columns between the two side glyphs; for a panel, the width of its rows.
     int innerWidth;
-    // The letters that lead here.
-    std::string_view letters;
     std::vector<std::string_view> lines;
 };
 

@@ -16,4 +16,4 @@ constexpr suite::ProgramHelp help = {
 
 }  // namespace
 
-int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, tablets::mainSequence); }
+int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, tablets::run); }

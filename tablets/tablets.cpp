@@ -102,8 +102,6 @@ void showTitle(Console& con) {
 
 // ------------------------------------------------------------------ tablet
 
-std::string readKeyFrom(Console& con, std::string_view accepted) { return suite::waitKeyFrom(con, accepted); }
-
 int showTablet(Console& con) {
     con.setColor(colour::white, colour::black);
     writeLine(con, 4, 29, boxLine(con, glyph::doubleTopLeft, glyph::doubleHorizontal, 21, glyph::doubleTopRight) + " ");
@@ -121,13 +119,13 @@ int showTablet(Console& con) {
     con.printText("ENTER SELECTION");
     con.printNewLine();
 
-    const std::string letter = readKeyFrom(con, tabletLetters);
-    return letterMap[static_cast<std::size_t>(letter[0] - 'A')];
+    const char letter = suite::waitKeyFrom(con, tabletLetters);
+    return letterMap[static_cast<std::size_t>(letter - 'A')];
 }
 
 // ------------------------------------------------------------------ answers
 
-std::string showAnswer(Console& con, int number) {
+char showAnswer(Console& con, int number) {
     const TabletAnswer* answer = findAnswer(number);
     if (answer == nullptr) con.reportRuntimeError(console::illegalFunctionCall);
     writeLine(con, 5, 31, " N U M B E R  [" + std::to_string(number) + "] ");
@@ -136,11 +134,11 @@ std::string showAnswer(Console& con, int number) {
     return showChoice(con);
 }
 
-std::string showChoice(Console& con) {
+char showChoice(Console& con) {
     con.setColor(colour::red, colour::black);
     writeLine(con, 22, 31, " Touch <E> Exit ");
     writeLine(con, 23, 31, "       <M> Main ");
-    return readKeyFrom(con, "EeMm");
+    return suite::waitKeyFrom(con, "EeMm");
 }
 
 // ------------------------------------------------------------------ leaving
@@ -167,7 +165,7 @@ void exitToMenu(Console& con) {
 
 // ------------------------------------------------------------------ main
 
-void mainSequence(Console& con) {
+void run(Console& con) {
     con.clearScreen();
     con.setColor(colour::blue, colour::black);
     con.clearScreen();
@@ -178,9 +176,9 @@ void mainSequence(Console& con) {
         clearInterior(con);
         const int number = showTablet(con);
         clearInterior(con);
-        const std::string choice = showAnswer(con, number);
+        const char choice = showAnswer(con, number);
         clearInterior(con);
-        if (choice == "E") {
+        if (choice == 'E') {
             showDocumentation(con);
             exitToMenu(con);
         }

@@ -16,7 +16,7 @@ namespace tablets {
 using console::Console;
 
 // The program's entry: frame, then consultations until E. Never returns.
-[[noreturn]] void mainSequence(Console& con);
+[[noreturn]] void run(Console& con);
 
 // The double-line frame on rows 2 to 24, columns 2 to 79; drawn once.
 void drawFrame(Console& con);
@@ -26,11 +26,9 @@ void clearInterior(Console& con);
 void showTitle(Console& con);
 // Returns the answer number of the letter typed.
 int showTablet(Console& con);
-// Polls until a key found in `accepted` arrives; returns it in upper case.
-std::string readKeyFrom(Console& con, std::string_view accepted);
-// Draws the answer, then returns the choice of showChoice: "E" or "M".
-std::string showAnswer(Console& con, int number);
-std::string showChoice(Console& con);
+// Draws the answer, then returns the choice of showChoice: E or M.
+char showAnswer(Console& con, int number);
+char showChoice(Console& con);
 // Returns when any key has been read.
 void showDocumentation(Console& con);
 [[noreturn]] void exitToMenu(Console& con);

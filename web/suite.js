@@ -35,10 +35,11 @@
   // ---------------------------------------------------------------- test hook
 
   const hook = {
-    // Every tone queued: divisor and player ticks; t, when it was queued, and
-    // start and end, when it sounds, on the page's clock (ms); audioStart and
-    // audioEnd on the audio clock (s) once sound plays, and the frequency of
-    // its oscillator (none for an inaudible tone).
+    // Every tone the console handed: divisor, frequency (hz) and length (ms);
+    // t, when it was first handed, and start and end, when it sounds, on the
+    // page's clock (ms); audioStart and audioEnd on the audio clock (s) once
+    // sound plays, and the frequency of its oscillator (none for an inaudible
+    // tone). A tone that a cut moves is handed anew, and logged anew.
     tones: [],
     keys: [],            // every key the program took, as its bytes
     latencies: [],       // ms from a key event to the next screen update
@@ -365,13 +366,13 @@
 
   // ---------------------------------------------------------------- keyboard
 
-  // Which keys are the program's, and as which key strings, the console
-  // decides (console/web/browser_keys.cpp): every key event, typed
-  // character and key-row press becomes a key name as a keyboard's key
-  // event has it (its `key` and `code`) and modifiers, and what the console
-  // makes of it is queued for the program's takeKey. Until the program has
-  // started, keys wait in `early` and are handed over at the start; the
-  // browser acts on those as on any key it is not kept from.
+  // Which keys are the program's, and as which PC keys, the console decides
+  // (console/web/browser_keys.cpp): every key event, typed character and
+  // key-row press becomes a key name as a keyboard's key event has it (its
+  // `key` and `code`) and modifiers, and what the console makes of it (a
+  // number the page never looks into) is queued for the program's takeKey.
+  // Until the program has started, keys wait in `early` and are handed over
+  // at the start; the browser acts on those as on any key it is not kept from.
   const flag = { shift: 1, alt: 2, ctrl: 4, meta: 8, altGraph: 16, composing: 32 };
   const keyForBrowser = -1;
   const keyBreak = -2;
@@ -564,16 +565,20 @@
 
   // ---------------------------------------------------------------- speaker
 
-  // The tones queued, on the page's clock (performance.now() ms), each right
-  // after the one before or at once when the player was idle: the console's
-  // own tone schedule, mirrored. Where sound can play, each audible tone is
-  // one square-wave oscillator on the audio clock. The audio clock is pinned
-  // to the page's clock when a run of tones begins, so tones of one run
-  // follow each other on it without gaps.
+  // The console hands the page its tone schedule after every change to it
+  // (console/model/tone_queue.h): the tones from now on, back to back, on the
+  // page's clock (performance.now() ms). The page keeps no schedule of its
+  // own: it plays the one last handed. Where sound can play, each audible
+  // tone is one square-wave oscillator on the audio clock; a tone handed
+  // again unchanged keeps its oscillator. The audio clock is pinned to the
+  // page's clock when a run of tones begins (no tone of the schedule before
+  // goes on in the new one), so tones of one run follow each other on it
+  // without gaps. What has ended by the time sound plays is not heard; the
+  // rest sounds on time, never later.
   let audio = null;
   let output = null;
   let anchor = null;  // {page, context}: one moment on both clocks
-  const tones = [];
+  let tones = [];     // the schedule last handed, with each tone's oscillator and log entry
 
   function startAudio() {
     if (!audio) {
@@ -596,17 +601,14 @@
 
   const playing = () => audio !== null && audio.state === 'running';
 
-  function forgetPast(now) {
-    while (tones.length && tones[0].end <= now) tones.shift();
-  }
-
   function toAudioClock(pageMs) {
     return anchor.context + (pageMs - anchor.page) / 1000;
   }
 
+  // What has gone by on the audio clock is not heard: the rest keeps its place.
   function schedule(tone, now) {
     if (!anchor) anchor = { page: now, context: audio.currentTime };
-    const start = Math.max(toAudioClock(Math.max(tone.start, now)), audio.currentTime);
+    const start = Math.max(toAudioClock(tone.start), audio.currentTime);
     const end = toAudioClock(tone.end);
     tone.log.audioStart = start;
     tone.log.audioEnd = end;
@@ -631,45 +633,39 @@
   // Sound starts late (the first key or click): what is still to come plays.
   function scheduleWaiting() {
     const now = performance.now();
-    forgetPast(now);
-    anchor = null;
-    for (const tone of tones) if (!tone.oscillator) schedule(tone, now);
+    anchor = { page: now, context: audio.currentTime };
+    for (const tone of tones) if (!tone.oscillator && tone.end > now) schedule(tone, now);
   }
 
-  // A tone of `frequency` Hz (the timer's clock over `divisor`) lasting `ms`
-  // milliseconds (`ticks` player ticks), right after the last one.
-  function tone(divisor, ticks, frequency, ms) {
-    const now = performance.now();
-    forgetPast(now);
-    if (!tones.length) anchor = null;  // the player was idle: a new run
-    const start = tones.length ? tones[tones.length - 1].end : now;
-    const end = start + ms;
-    const log = { divisor, ticks, hz: frequency, ms, t: now, start, end, audioStart: null, audioEnd: null, frequency: null };
-    if (hook.tones.length < toneLogLimit) hook.tones.push(log);
-    const entry = { divisor, frequency, start, end, oscillator: null, log };
-    tones.push(entry);
-    if (playing()) schedule(entry, now);
-  }
+  const sameTone = (a, b) => a.divisor === b.divisor && a.start === b.start && a.end === b.end;
 
-  // The tone sounding now stops; the ones behind it move up.
-  function cutTone() {
+  // The schedule from now on, as the console hands it: {divisor, frequency,
+  // start, end} for each tone, oldest first. It replaces the one before: a
+  // tone in both plays on as it is, a tone no longer in it (ended, or cut)
+  // stops, and a new one is added.
+  function playSchedule(list) {
     const now = performance.now();
-    forgetPast(now);
-    if (!tones.length || tones[0].start > now) return;
-    const shift = tones[0].end - now;
-    for (const t of tones) silence(t);
-    tones.shift();
-    anchor = null;
-    for (const t of tones) {
-      t.start -= shift;
-      t.end -= shift;
-      if (playing()) schedule(t, now);
+    const next = list.map((t) => tones.find((old) => sameTone(old, t)) || { ...t, oscillator: null, log: null });
+    // A tone left out before its end was cut; one that has ended plays out.
+    for (const old of tones) if (!next.includes(old) && old.end > now) silence(old);
+    // Nothing goes on: a new run, which the console has just begun (at once,
+    // or at the cut). It starts on the audio clock now.
+    if (!next.some((t) => t.log)) anchor = next.length && playing() ? { page: next[0].start, context: audio.currentTime } : null;
+    for (const tone of next) {
+      if (tone.log) continue;
+      tone.log = {
+        divisor: tone.divisor, hz: tone.frequency, ms: tone.end - tone.start, t: now, start: tone.start, end: tone.end,
+        audioStart: null, audioEnd: null, frequency: null,
+      };
+      if (hook.tones.length < toneLogLimit) hook.tones.push(tone.log);
+      if (playing()) schedule(tone, now);
     }
+    tones = next;
   }
 
   function stopSound() {
     for (const t of tones) silence(t);
-    tones.length = 0;
+    tones = [];
   }
 
   // ---------------------------------------------------------------- programs
@@ -758,6 +754,6 @@
   window.SuitePage = {
     start, drawRow, setCursor, presented,
     takeKey, keyTaken, keyWaiting, waitForKey, discardKeys, takeBreak,
-    tone, cutTone, handOver, ended,
+    playSchedule, handOver, ended,
   };
 })();

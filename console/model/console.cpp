@@ -101,19 +101,19 @@ void Console::clearScreen() {
 void Console::setColor(std::optional<int> foreground, std::optional<int> background, Here here) {
     if (foreground) {
         const int f = *foreground;
-        if (f < 0 || f > 31) reportRuntimeError(illegalFunctionCall, here);
+        if (f < 0 || f > 31) fail(illegalFunctionCall, here, "setColor");
         attribute_.value = static_cast<std::uint8_t>((attribute_.value & 0x70) | (f & 15) | (f >= 16 ? 0x80 : 0));
     }
     if (background) {
         const int b = *background;
-        if (b < 0 || b > 15) reportRuntimeError(illegalFunctionCall, here);
+        if (b < 0 || b > 15) fail(illegalFunctionCall, here, "setColor");
         attribute_.value = static_cast<std::uint8_t>((attribute_.value & 0x8F) | ((b % 8) << 4));
     }
 }
 
 void Console::moveCursor(std::optional<int> row, std::optional<int> column, Here here) {
-    if (row && (*row < 1 || *row > screenRows)) reportRuntimeError(illegalFunctionCall, here);
-    if (column && (*column < 1 || *column > screenColumns)) reportRuntimeError(illegalFunctionCall, here);
+    if (row && (*row < 1 || *row > screenRows)) fail(illegalFunctionCall, here, "moveCursor");
+    if (column && (*column < 1 || *column > screenColumns)) fail(illegalFunctionCall, here, "moveCursor");
     if (row) screen_.cursorRow = *row;
     if (column) screen_.cursorColumn = *column;
 }
@@ -131,35 +131,41 @@ void Console::printText(std::string_view text) {
     writeText(text);
 }
 
-// The number's text is built first, so the fit rule applies to all of it.
-void Console::printNumber(double value) { printText(formatNumber(value)); }
-
-void Console::printTab(int column) {
-    const int target = (column >= 1 && column <= 256) ? ((column - 1) % screenColumns) + 1 : 1;
-    if (screen_.cursorColumn > target) advanceLine();
-    while (screen_.cursorColumn < target) writeChar(' ');
-}
-
 std::string Console::charString(int code, Here here) {
-    if (code < 0 || code > 255) reportRuntimeError(illegalFunctionCall, here);
+    if (code < 0 || code > 255) fail(illegalFunctionCall, here, "charString");
     return std::string(1, static_cast<char>(code));
 }
 
 std::string Console::repeatChar(int count, int code, Here here) {
-    if (count < 0 || count > 32767 || code < 0 || code > 255) reportRuntimeError(illegalFunctionCall, here);
+    if (count < 0 || count > 32767 || code < 0 || code > 255) fail(illegalFunctionCall, here, "repeatChar");
     return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
 }
 
-void Console::reportRuntimeError(int number, Here here) {
+unsigned errorLocation(Here here, std::string_view operation) {
+    std::string_view file = here.file;
+    if (const auto slash = file.find_last_of("/\\"); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    std::uint32_t hash = 2166136261u;
+    for (const std::string_view part : {file, std::string_view(here.function), operation}) {
+        for (const char c : part) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+        hash *= 16777619u;  // the zero byte after each part
+    }
+    return hash % 65535 + 1;
+}
+
+void Console::reportRuntimeError(int number, Here here) { fail(number, here, "reportRuntimeError"); }
+
+void Console::fail(int number, Here here, std::string_view operation) {
     attribute_ = TextAttribute{7};
     advanceLine();
     std::string message = "Error" + formatNumber(number);
-    if (number != programTooLarge) message += " at pgm-ctr:" + formatNumber(here.line());
+    if (number != programTooLarge) message += " at pgm-ctr:" + formatNumber(errorLocation(here, operation));
     writeText(message);
-    endProgram();
+    finish(exitStatus::runtimeError);
 }
 
-void Console::endProgram() {
+void Console::endProgram() { finish(exitStatus::normal); }
+
+void Console::finish(int status) {
     // The last tone is heard out before the program ends.
     while (!tones_.idle(platform_.now())) {
         flush();
@@ -167,7 +173,7 @@ void Console::endProgram() {
     }
     // The cursor is left on view for whatever runs next in the terminal.
     screen_.cursorVisible = true;
-    platform_.exitProgram(0, screen_);
+    platform_.exitProgram(status, screen_);
     std::abort();  // a back end's exitProgram never returns
 }
 
@@ -245,22 +251,22 @@ std::string Console::nextInputField() { return takeInputField(line_, linePos_); 
 // ---------------------------------------------------------------- numbers
 
 float Console::storeSingle(double value, Here here) {
-    if (std::isnan(value)) reportRuntimeError(illegalFunctionCall, here);
+    if (std::isnan(value)) fail(illegalFunctionCall, here, "storeSingle");
     const float stored = static_cast<float>(value);
-    if (std::isinf(stored)) reportRuntimeError(overflow, here);
+    if (std::isinf(stored)) fail(overflow, here, "storeSingle");
     return stored;
 }
 
 int Console::toInteger(double value, Here here) {
     const double rounded = roundHalfEven(value);
-    if (!(rounded >= -32768 && rounded <= 32767)) reportRuntimeError(overflow, here);
+    if (!(rounded >= -32768 && rounded <= 32767)) fail(overflow, here, "toInteger");
     return static_cast<int>(rounded);
 }
 
 // ---------------------------------------------------------------- time and sound
 
 void Console::delaySeconds(double seconds, Here here) {
-    if (!(seconds >= 0 && seconds <= 86400)) reportRuntimeError(illegalFunctionCall, here);
+    if (!(seconds >= 0 && seconds <= 86400)) fail(illegalFunctionCall, here, "delaySeconds");
     const auto ticks = static_cast<std::int64_t>(roundHalfEven(seconds * ticksPerSecond));
     if (ticks == 0) return;
     flush();
@@ -282,18 +288,15 @@ void Console::waitForRoomInQueue() {
 void Console::queueTone(std::uint32_t divisor, std::uint32_t playerTicks) {
     waitForRoomInQueue();
     tones_.append(divisor, playerTicks, platform_.now());
-    platform_.soundTone(divisor, playerTicks);
+    platform_.playSchedule(tones_.tones());
 }
 
 void Console::playTone(double frequency, double duration, Here here) {
-    if (!(frequency >= 37 && frequency <= 32767)) reportRuntimeError(illegalFunctionCall, here);
-    if (!(duration >= 0 && duration <= 67108864)) reportRuntimeError(illegalFunctionCall, here);
+    if (!(frequency >= 37 && frequency <= 32767)) fail(illegalFunctionCall, here, "playTone");
+    if (!(duration >= 0 && duration <= 67108864)) fail(illegalFunctionCall, here, "playTone");
     const int hz = toInteger(frequency, here);
     if (duration == 0) {
-        const Nanos now = platform_.now();
-        tones_.advance(now);
-        tones_.cutCurrent(now);
-        platform_.soundCutCurrent();
+        if (tones_.cutCurrent(platform_.now())) platform_.playSchedule(tones_.tones());
         return;
     }
     const auto ticks = static_cast<std::uint32_t>(std::max(1.0, roundHalfEven(duration * 32)));
@@ -306,7 +309,7 @@ void Console::runProgram(std::string_view name, Here here) {
     const std::string file(name.substr(0, 255));
     flush();
     const int osError = platform_.startProgram(file, screen_, attribute_);
-    reportRuntimeError(runtimeErrorForStart(osError), here);
+    fail(runtimeErrorForStart(osError), here, "runProgram");
 }
 
 }  // namespace console

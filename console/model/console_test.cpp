@@ -6,6 +6,7 @@
 
 #include "console/model/keys.h"
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/key_script.h"
 #include "tests/support/screen_text.h"
 
 namespace console {
@@ -84,7 +85,7 @@ TEST_F(ConsoleTest, FitRuleForTextAndNumbers) {
     for (const Case& c : cases) {
         con.clearScreen();
         con.moveCursor(5, c.column);
-        if (c.number) con.printNumber(std::stod(c.text));
+        if (c.number) con.printText(formatNumber(std::stod(c.text)));
         else con.printText(c.text);
         expectCursor(c.endRow, c.endColumn);
         EXPECT_NE(con.screen().at(c.firstRow, c.firstColumn + (c.number ? 1 : 0)).code, ' ') << c.text;
@@ -148,7 +149,7 @@ TEST_F(ConsoleTest, RangeErrorsEndTheProgramWithError5) {
         con.moveCursor(5, 5);
         const Outcome outcome = run(misuse);
         EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
-        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.status, exitStatus::runtimeError);
         EXPECT_EQ(rowText(6, 1, 9), "Error 5  ");
         EXPECT_EQ(con.screen().at(6, 1).attribute, TextAttribute{7});
     }
@@ -165,31 +166,45 @@ TEST_F(ConsoleTest, FailedMoveKeepsTheCursorAndFailedBackgroundKeepsTheForegroun
     EXPECT_EQ(p2.shown().at(2, 1).code, 'E');
 }
 
+// A program's failing call, for the location number.
+[[noreturn]] void handOverToNowhere(Console& con) { con.reportRuntimeError(53); }
+
 TEST_F(ConsoleTest, RuntimeErrorLineFormat) {
     con.moveCursor(1, 1);
-    const Outcome outcome = run([&] { con.reportRuntimeError(53); });
+    const Outcome outcome = run([&] { handOverToNowhere(con); });
     EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
-    const std::string line = rowText(2);
-    const std::string head = "Error 53  at pgm-ctr: ";
-    ASSERT_EQ(line.substr(0, head.size()), head);
-    EXPECT_EQ(line.substr(head.size(), std::to_string(__LINE__ - 5).size() + 1), std::to_string(__LINE__ - 5) + " ");
+    EXPECT_EQ(outcome.status, exitStatus::runtimeError);
+    EXPECT_EQ(rowText(2, 1, 28), "Error 53  at pgm-ctr: 36074 ");
     run([&] { con.reportRuntimeError(258); });
     EXPECT_EQ(rowText(3, 1, 12), "Error 258   ");
 }
 
-TEST_F(ConsoleTest, StringBuildersAndTab) {
+// The location number names the place of the failing call (the file without
+// its folders, the function, the operation), never its line: these numbers
+// stay as they are.
+TEST(ErrorLocation, NamesThePlaceNotTheLine) {
+    // The suite's hand-over to the menu program: runProgram in handOverToMenu of kit.cpp.
+    for (const char* file : {"kit.cpp", "suite/kit.cpp", "/elsewhere/suite/kit.cpp", "C:\\suite\\kit.cpp"})
+        EXPECT_EQ(errorLocation(Here{file, "handOverToMenu"}, "runProgram"), 40462u) << file;
+    EXPECT_EQ(errorLocation(Here{"horoscope.cpp", "runMenu"}, "toInteger"), 45097u);
+    EXPECT_EQ(errorLocation(Here{"horoscope.cpp", "runMenu"}, "storeSingle"), 3910u);
+    // Another operation, another file: another place.
+    EXPECT_EQ(errorLocation(Here{"kit.cpp", "handOverToMenu"}, "moveCursor"), 41495u);
+    EXPECT_EQ(errorLocation(Here{"menu.cpp", "handOverToMenu"}, "runProgram"), 22413u);
+    // Taken at the call: two lines of one function are one place.
+    const Here first = Here::current();
+    const Here second = Here::current();
+    EXPECT_STREQ(first.function, "TestBody");
+    EXPECT_EQ(errorLocation(first, "moveCursor"), errorLocation(second, "moveCursor"));
+}
+
+TEST_F(ConsoleTest, StringBuilders) {
     EXPECT_EQ(con.repeatChar(0, 205), "");
     EXPECT_EQ(con.repeatChar(3, 205), "\xCD\xCD\xCD");
     EXPECT_EQ(con.charString(0), std::string(1, '\0'));
     con.moveCursor(4, 10);
     con.printText("");
     expectCursor(4, 10);
-    con.printTab(20);
-    expectCursor(4, 20);
-    con.printTab(5);  // already past: next row
-    expectCursor(5, 5);
-    con.printTab(0);
-    expectCursor(6, 1);  // column 1 is behind the cursor: next row, then nothing
 }
 
 TEST_F(ConsoleTest, SingleStoreAndIntegerRounding) {
@@ -207,8 +222,8 @@ TEST_F(ConsoleTest, SingleStoreAndIntegerRounding) {
 class InputLineTest : public ConsoleTest {
 protected:
     // Types `keys` at the prompt and returns the first field of the line.
-    std::string enter(const std::string& keys, int row = 14, int column = 32) {
-        platform.type(keys);
+    std::string enter(const support::Keys& keys, int row = 14, int column = 32) {
+        support::press(platform, keys);
         con.moveCursor(row, column);
         con.inputLine(" ENTER CHOICE ==> ", false, true);
         return con.nextInputField();
@@ -217,17 +232,17 @@ protected:
 
 TEST_F(InputLineTest, EchoAndEditing) {
     struct Case {
-        std::string keys;
+        support::Keys keys;
         std::string field;
         std::string echoed;  // from column 50
     } cases[] = {
         {"12\r", "12", "12"},
         {"123\b\r", "12", "12 "},
         {"12\x1b" "5\r", "5", "5  "},
-        {std::string("45") + '\0' + "K" + "\r", "4", "4 "},  // Left arrow erases like Backspace
+        {"45" + support::Keys(key::left) + "\r", "4", "4 "},  // Left arrow erases like Backspace
         {"\b\x1b\r", "", "   "},
         {"1\t2\x01\r", "12", "12"},
-        {std::string("7") + '\0' + ";" + "\x7f" + "\r", "7", "7 "},  // F1 and code 127 ignored
+        {"7" + support::Keys(key::f1) + "\x7f\r", "7", "7 "},  // F1 and code 127 ignored
     };
     for (const Case& c : cases) {
         con.clearScreen();
@@ -310,6 +325,7 @@ TEST_F(ConsoleTest, BreakActsOnlyWhenAKeyIsTakenOrTextPrinted) {
         for (;;) con.readKey();
     });
     EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
+    EXPECT_EQ(outcome.status, exitStatus::normal);  // the user's own end, no failure
     EXPECT_EQ(platform.keysLeft(), 0u);
     EXPECT_TRUE(platform.shown().cursorVisible);  // back as the program found it
     EXPECT_EQ(platform.shown().at(6, 1).code, ' ');  // no message
@@ -323,18 +339,12 @@ TEST_F(ConsoleTest, BreakActsOnlyWhenAKeyIsTakenOrTextPrinted) {
 
     ScriptedPlatform p3;
     Console c3(p3);
-    p3.pressBreak();
-    outcome = runScripted([&] { c3.printNumber(5); });
+    p3.type("1");
+    p3.pressBreak(p3.now() + 1000);
+    p3.type("2\r", p3.now() + 2000);
+    outcome = runScripted([&] { c3.inputLine(">", false, false); });
     EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
-
-    ScriptedPlatform p4;
-    Console c4(p4);
-    p4.type("1");
-    p4.pressBreak(p4.now() + 1000);
-    p4.type("2\r", p4.now() + 2000);
-    outcome = runScripted([&] { c4.inputLine(">", false, false); });
-    EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
-    EXPECT_EQ(p4.keysLeft(), 0u);
+    EXPECT_EQ(p3.keysLeft(), 0u);
 }
 
 }  // namespace

@@ -59,19 +59,22 @@ TEST(Tones, DurationsFrequenciesAndBell) {
     con.playTone(32767, 10);
     con.playTone(37, 0.01);  // rounds to 0, at least 1
     con.writeChar(7);
+    const struct {
+        std::uint32_t divisor;
+        std::int64_t playerTicks;
+    } want[] = {{2209, 19}, {1835, 16}, {36, 320}, {32248, 1}, {1492, 144}};
     ASSERT_EQ(p.tones().size(), 5u);
-    EXPECT_EQ(p.tones()[0].divisor, 2209u);
-    EXPECT_EQ(p.tones()[0].playerTicks, 19u);
-    EXPECT_EQ(p.tones()[1].divisor, 1835u);
-    EXPECT_EQ(p.tones()[1].playerTicks, 16u);
-    EXPECT_EQ(p.tones()[2].divisor, 36u);
-    EXPECT_EQ(p.tones()[2].playerTicks, 320u);
-    EXPECT_EQ(p.tones()[3].playerTicks, 1u);
-    EXPECT_EQ(p.tones()[4].divisor, 1492u);
-    EXPECT_EQ(p.tones()[4].playerTicks, 144u);
-    // back to back on the schedule
-    const auto& q = con.toneQueue().tones();
-    for (std::size_t i = 1; i < q.size(); ++i) EXPECT_EQ(q[i].start, q[i - 1].end);
+    // Back to back from the first call on; after each call the back end is
+    // handed the whole schedule, which is the console's own.
+    Nanos start = p.tones()[0].start;
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(p.tones()[i].divisor, want[i].divisor) << i;
+        EXPECT_EQ(p.tones()[i].start, start) << i;
+        EXPECT_EQ(p.tones()[i].end, start + playerTicksToNanos(want[i].playerTicks)) << i;
+        start = p.tones()[i].end;
+        ASSERT_EQ(p.schedules()[i].tones.size(), i + 1);
+        EXPECT_EQ(p.schedules()[i].tones.back(), con.toneQueue().tones()[i]);
+    }
     EXPECT_EQ(con.screen().at(1, 1).code, ' ');  // the bell writes nothing
 }
 
@@ -138,10 +141,21 @@ TEST(Tones, ZeroDurationCutsTheSoundingTone) {
     p.sleepUntil(p.now() + 100'000'000);
     const Nanos cutAt = p.now();
     con.playTone(440, 0);
-    EXPECT_EQ(p.cuts(), 1);
-    EXPECT_EQ(p.tones().size(), 2u);
+    // The back end is handed the schedule after the cut: the second tone,
+    // moved up to start at once.
+    ASSERT_EQ(p.schedules().size(), 3u);
+    EXPECT_EQ(p.schedules().back().at, cutAt);
+    ASSERT_EQ(p.schedules().back().tones.size(), 1u);
+    const ScheduledTone moved = p.schedules().back().tones[0];
+    EXPECT_EQ(moved.divisor, 1835u);
+    EXPECT_EQ(moved.start, cutAt);
+    EXPECT_EQ(moved.end, cutAt + playerTicksToNanos(320));
     ASSERT_EQ(con.toneQueue().tones().size(), 1u);
-    EXPECT_EQ(con.toneQueue().tones()[0].start, cutAt);
+    EXPECT_EQ(con.toneQueue().tones()[0], moved);
+    // With nothing sounding there is nothing to cut, and nothing is handed.
+    p.sleepUntil(moved.end);
+    con.playTone(440, 0);
+    EXPECT_EQ(p.schedules().size(), 3u);
 }
 
 TEST(Tones, BreakIsNotExaminedByDelayOrTone) {

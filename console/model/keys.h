@@ -6,23 +6,25 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace console {
 
-// Extended key codes, as the PC keyboard service reports them.
+// Extended key codes, as the PC keyboard service reports them: the one
+// home of these numbers (the key table and the named keys below use them).
 namespace keycode {
-inline constexpr std::uint8_t f1 = 59, f10 = 68, f11 = 133, f12 = 134;
+inline constexpr std::uint8_t ctrlAt = 3, altBackspace = 14, shiftTab = 15, altEnter = 28, altTab = 165;
+inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67;
+inline constexpr std::uint8_t f10 = 68, f11 = 133, f12 = 134;
+// F1 .. F10 with Shift, Ctrl or Alt: ten codes in a row from each of these.
+inline constexpr std::uint8_t shiftF1 = 84, ctrlF1 = 94, altF1 = 104;
+inline constexpr std::uint8_t shiftF11 = 135, shiftF12 = 136, ctrlF11 = 137, ctrlF12 = 138, altF11 = 139, altF12 = 140;
 inline constexpr std::uint8_t home = 71, up = 72, pageUp = 73, left = 75, right = 77;
 inline constexpr std::uint8_t end = 79, down = 80, pageDown = 81, insert = 82, del = 83;
-inline constexpr std::uint8_t shiftTab = 15;
+inline constexpr std::uint8_t ctrlHome = 119, ctrlUp = 141, ctrlPageUp = 132, ctrlLeft = 115, ctrlRight = 116;
+inline constexpr std::uint8_t ctrlEnd = 117, ctrlDown = 145, ctrlPageDown = 118, ctrlInsert = 146, ctrlDel = 147;
+inline constexpr std::uint8_t altHome = 151, altUp = 152, altPageUp = 153, altLeft = 155, altRight = 157;
+inline constexpr std::uint8_t altEnd = 159, altDown = 160, altPageDown = 161, altInsert = 162, altDel = 163;
 }  // namespace keycode
-
-// The key string of the PC keyboard service: one byte for an ordinary key,
-// a zero byte and the code for an extended one. The terminal's key decoder
-// produces these; Key::fromBytes reads them.
-inline std::string extendedKey(std::uint8_t code) { return std::string{'\0', static_cast<char>(code)}; }
 
 class Key {
 public:
@@ -30,13 +32,6 @@ public:
     constexpr Key() = default;
     static constexpr Key character(std::uint8_t code) { return Key{Kind::character, code}; }
     static constexpr Key extended(std::uint8_t code) { return Key{Kind::extended, code}; }
-    // From a key string: empty gives no key, one byte an ordinary key, a zero
-    // byte and a code an extended key. Anything longer is no key.
-    static constexpr Key fromBytes(std::string_view bytes) {
-        if (bytes.size() == 1) return character(static_cast<std::uint8_t>(bytes[0]));
-        if (bytes.size() == 2 && bytes[0] == '\0') return extended(static_cast<std::uint8_t>(bytes[1]));
-        return Key{};
-    }
 
     // No key: what readKey gives when none was waiting.
     constexpr bool empty() const { return kind_ == Kind::none; }
@@ -47,16 +42,8 @@ public:
     // The character code of an ordinary key, the extended code of an
     // extended one; 0 for no key.
     constexpr std::uint8_t code() const { return code_; }
-    // The key string, as readKey's callers in the PC's own terms know it.
-    std::string bytes() const {
-        if (isChar()) return std::string(1, static_cast<char>(code_));
-        if (isExtended()) return extendedKey(code_);
-        return {};
-    }
 
     friend constexpr bool operator==(Key, Key) = default;
-    // Against a key string ("E", "\0K", "" for no key).
-    friend bool operator==(const Key& key, std::string_view bytes) { return key.bytes() == bytes; }
 
 private:
     enum class Kind : std::uint8_t { none, character, extended };
@@ -79,5 +66,20 @@ inline constexpr Key shiftTab = Key::extended(keycode::shiftTab);
 // Ordinary keys the console itself acts on.
 inline constexpr Key enter = Key::character(13), backspace = Key::character(8), escape = Key::character(27);
 }  // namespace key
+
+// A key as one number, where keys pass as numbers (the web page's type-ahead
+// queue): an ordinary key as its character code (0 .. 255), an extended key
+// as 256 + its code, no key as -1. keyFromNumber reads any other number as
+// no key.
+constexpr int keyNumber(Key key) {
+    if (key.isChar()) return key.code();
+    if (key.isExtended()) return 256 + key.code();
+    return -1;
+}
+constexpr Key keyFromNumber(int number) {
+    if (number >= 0 && number < 256) return Key::character(static_cast<std::uint8_t>(number));
+    if (number >= 256 && number < 512) return Key::extended(static_cast<std::uint8_t>(number - 256));
+    return Key{};
+}
 
 }  // namespace console

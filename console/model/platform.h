@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "console/model/keys.h"
@@ -13,6 +14,15 @@ namespace console {
 
 // Monotonic time in nanoseconds; the origin is the back end's own.
 using Nanos = std::int64_t;
+
+// One tone of the console's tone schedule: a square wave of 1193182 / divisor Hz
+// from `start` to `end` on now()'s clock.
+struct ScheduledTone {
+    std::uint32_t divisor;
+    Nanos start;
+    Nanos end;
+    friend bool operator==(const ScheduledTone&, const ScheduledTone&) = default;
+};
 
 class Platform {
 public:
@@ -42,11 +52,12 @@ public:
     virtual void present(const Screen& screen) = 0;
 
     // ---- Speaker
-    // Appends a square-wave tone of 1193182 / divisor Hz lasting `playerTicks`
-    // 1/582.6 s ticks to the sound output, right after what it already holds.
-    virtual void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) = 0;
-    // Cuts the tone now sounding; the next appended one follows at once.
-    virtual void soundCutCurrent() = 0;
+    // The tone schedule from now on, after every change the console makes to it
+    // (a tone appended, the sounding tone cut): back to back, oldest first; it
+    // replaces what was handed before. The back end plays at each moment the tone
+    // whose span holds it; what has already ended when the device gets to it is
+    // skipped, never shifted (a late device drops what fell due).
+    virtual void playSchedule(std::span<const ScheduledTone> tones) = 0;
 
     // ---- Programs
     // Starts the program file `name` in place of this one, screen and keys
@@ -55,7 +66,8 @@ public:
     // the way).
     // The terminal takes `attribute` as its current colours.
     virtual int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) = 0;
-    // Ends the process with `status`, leaving `screen` on view.
+    // Ends the process with `status` (one of console/model/exit_status.h),
+    // leaving `screen` on view.
     [[noreturn]] virtual void exitProgram(int status, const Screen& screen) = 0;
 };
 

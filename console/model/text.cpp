@@ -14,12 +14,6 @@ std::string toUpper(std::string_view s) {
     return out;
 }
 
-int findSubstring(std::string_view text, std::string_view pattern) {
-    if (text.empty()) return 0;
-    const auto at = text.find(pattern);
-    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-}
-
 namespace {
 
 bool isLeadingBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }

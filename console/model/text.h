@@ -11,10 +11,6 @@ namespace console {
 // Copy with a..z changed to A..Z; every other byte unchanged.
 std::string toUpper(std::string_view s);
 
-// 1-based position of the first occurrence of `pattern` in `text`, 0 when
-// absent. An empty text gives 0; an empty pattern in a non-empty text gives 1.
-int findSubstring(std::string_view text, std::string_view pattern);
-
 // The number at the start of `s`, 0 when there is none: decimal with optional
 // sign, point and exponent (E or D), or &H, &O/&Q, &B and & radix forms taken
 // as 16-bit two's complement. Computed in double precision.
@@ -24,7 +20,7 @@ double parseNumber(std::string_view s);
 // quotes); `pos` moves past it and past one comma.
 std::string takeInputField(std::string_view line, std::size_t& pos);
 
-// The number format of printNumber: a sign position (blank or minus), the
+// The console's number format: a sign position (blank or minus), the
 // digits, one trailing blank. Non-whole numbers get up to 7 significant
 // digits, without a leading zero before the point.
 std::string formatNumber(double value);

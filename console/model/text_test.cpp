@@ -38,21 +38,11 @@ TEST(ParseNumber, RadixForms) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(parseNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(FindSubstring, PositionsAndEmptyCases) {
-    EXPECT_EQ(findSubstring("MmEe", "e"), 4);
-    EXPECT_EQ(findSubstring("MmEe", "x"), 0);
-    EXPECT_EQ(findSubstring("MmEe", ""), 1);
-    EXPECT_EQ(findSubstring("", ""), 0);
-    EXPECT_EQ(findSubstring("", "M"), 0);
-    EXPECT_EQ(findSubstring("Me", "Mee"), 0);
-    EXPECT_EQ(findSubstring("MmEe", std::string("\0M", 2)), 0);  // an extended key never matches
-}
-
 TEST(ToUpper, OnlyLowerCaseLettersChange) {
     EXPECT_EQ(toUpper("e"), "E");
     EXPECT_EQ(toUpper("az{`AZ"), "AZ{`AZ");
     EXPECT_EQ(toUpper("\x82"), "\x82");
-    EXPECT_EQ(toUpper(std::string("\0m", 2)), std::string("\0M", 2));
+    EXPECT_EQ(toUpper(std::string("a\0b", 3)), std::string("A\0B", 3));
 }
 
 TEST(InputField, CommaSeparatedAndQuotedFields) {

@@ -1,11 +1,14 @@
 #include "console/model/tone_queue.h"
 
+#include <algorithm>
+
 #include "console/model/timing.h"
 
 namespace console {
 
 void ToneQueue::advance(Nanos now) {
-    while (!tones_.empty() && tones_.front().end <= now) tones_.pop_front();
+    const auto over = std::find_if(tones_.begin(), tones_.end(), [now](const ScheduledTone& tone) { return tone.end > now; });
+    tones_.erase(tones_.begin(), over);
 }
 
 std::size_t ToneQueue::waiting(Nanos now) const {
@@ -15,24 +18,25 @@ std::size_t ToneQueue::waiting(Nanos now) const {
 }
 
 Nanos ToneQueue::nextStart(Nanos now) const {
-    for (const Tone& tone : tones_)
+    for (const ScheduledTone& tone : tones_)
         if (tone.end > now) return tone.end;
     return now;
 }
 
-const ToneQueue::Tone& ToneQueue::append(std::uint32_t divisor, std::uint32_t playerTicks, Nanos now) {
+const ScheduledTone& ToneQueue::append(std::uint32_t divisor, std::uint32_t playerTicks, Nanos now) {
     advance(now);
     const Nanos start = tones_.empty() ? now : tones_.back().end;
-    tones_.push_back(Tone{divisor, playerTicks, start, start + playerTicksToNanos(playerTicks)});
+    tones_.push_back(ScheduledTone{divisor, start, start + playerTicksToNanos(playerTicks)});
     return tones_.back();
 }
 
-void ToneQueue::cutCurrent(Nanos now) {
+bool ToneQueue::cutCurrent(Nanos now) {
     advance(now);
-    if (tones_.empty() || tones_.front().start > now) return;
+    if (tones_.empty() || tones_.front().start > now) return false;
     const Nanos shift = tones_.front().end - now;
-    tones_.pop_front();
-    for (Tone& tone : tones_) tone.start -= shift, tone.end -= shift;
+    tones_.erase(tones_.begin());
+    for (ScheduledTone& tone : tones_) tone.start -= shift, tone.end -= shift;
+    return true;
 }
 
 }  // namespace console

@@ -15,8 +15,8 @@ TEST(ToneQueue, TonesFollowOneAnotherWithoutGaps) {
     ToneQueue q;
     EXPECT_TRUE(q.idle(t0));
     EXPECT_EQ(q.idleAt(), 0);
-    const ToneQueue::Tone first = q.append(2209, 19, t0);
-    const ToneQueue::Tone second = q.append(1835, 16, t0);
+    const ScheduledTone first = q.append(2209, 19, t0);
+    const ScheduledTone second = q.append(1835, 16, t0);
     EXPECT_EQ(first.start, t0);
     EXPECT_EQ(first.end, t0 + playerTicksToNanos(19));
     EXPECT_EQ(second.start, first.end);
@@ -42,9 +42,9 @@ TEST(ToneQueue, WaitingCountsOnlyTonesNotStarted) {
 
 TEST(ToneQueue, AfterAPauseTheNextToneStartsAtOnce) {
     ToneQueue q;
-    const ToneQueue::Tone first = q.append(1000, 10, t0);
+    const ScheduledTone first = q.append(1000, 10, t0);
     const Nanos later = first.end + 5'000'000;
-    const ToneQueue::Tone next = q.append(1000, 10, later);
+    const ScheduledTone next = q.append(1000, 10, later);
     EXPECT_EQ(next.start, later);
     EXPECT_EQ(q.tones().size(), 1u);
 }
@@ -54,14 +54,14 @@ TEST(ToneQueue, CutMovesTheWaitingTonesUp) {
     q.append(1000, 100, t0);
     q.append(2000, 10, t0);
     const Nanos now = t0 + playerTicksToNanos(30);
-    q.cutCurrent(now);
+    EXPECT_TRUE(q.cutCurrent(now));
     ASSERT_EQ(q.tones().size(), 1u);
     EXPECT_EQ(q.tones().front().divisor, 2000u);
     EXPECT_EQ(q.tones().front().start, now);
     EXPECT_EQ(q.tones().front().end, now + playerTicksToNanos(10));
     // Nothing sounding: nothing to cut.
     ToneQueue idle;
-    idle.cutCurrent(now);
+    EXPECT_FALSE(idle.cutCurrent(now));
     EXPECT_TRUE(idle.tones().empty());
 }
 

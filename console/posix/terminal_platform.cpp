@@ -352,7 +352,7 @@ Key TerminalPlatform::takeKey() {
             if (decoded_.empty()) return Key{};
         }
     }
-    return Key::fromBytes(decoded_[decodedNext_++]);
+    return decoded_[decodedNext_++];
 }
 
 void TerminalPlatform::waitForKey(Nanos deadline) {

@@ -60,8 +60,7 @@ public:
     void discardKeys() override;
     bool takeBreak() override;
     void present(const Screen& screen) override;
-    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override { sound_.tone(divisor, playerTicks, now()); }
-    void soundCutCurrent() override { sound_.cutCurrent(now()); }
+    void playSchedule(std::span<const ScheduledTone> tones) override { sound_.play(tones); }
     int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 
@@ -77,7 +76,7 @@ private:
 
     TerminalRenderer renderer_;
     KeyDecoder decoder_;
-    std::vector<std::string> decoded_;
+    std::vector<Key> decoded_;
     std::size_t decodedNext_ = 0;
     Nanos pendingSince_ = 0;
     SdlSound sound_;

@@ -5,12 +5,8 @@
 
 namespace console {
 
-void ScriptedPlatform::type(std::string_view keys, Nanos at) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        // A zero byte and the next byte are one extended key.
-        if (keys[i] == '\0' && i + 1 < keys.size()) press(Key::extended(static_cast<std::uint8_t>(keys[++i])), at);
-        else press(Key::character(static_cast<std::uint8_t>(keys[i])), at);
-    }
+void ScriptedPlatform::type(std::string_view text, Nanos at) {
+    for (char c : text) press(c, at);
 }
 
 void ScriptedPlatform::press(Key key, Nanos at) {
@@ -64,8 +60,13 @@ void ScriptedPlatform::present(const Screen& screen) {
     ++presents_;
 }
 
-void ScriptedPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) {
-    tones_.push_back(RecordedTone{now_, divisor, playerTicks});
+void ScriptedPlatform::playSchedule(std::span<const ScheduledTone> tones) {
+    static const std::vector<ScheduledTone> none;
+    const std::vector<ScheduledTone>& before = schedules_.empty() ? none : schedules_.back().tones;
+    for (const ScheduledTone& tone : tones)
+        if (std::find(before.begin(), before.end(), tone) == before.end())
+            tones_.push_back(RecordedTone{now_, tone.divisor, tone.start, tone.end});
+    schedules_.push_back(HandedSchedule{now_, {tones.begin(), tones.end()}});
 }
 
 int ScriptedPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) {

@@ -1,5 +1,6 @@
 // A platform for tests: a virtual clock, keys fed from a script, the screen
-// readable cell by cell, and the tones, hand-overs and program end recorded.
+// readable cell by cell, and the tone schedules, hand-overs and program end
+// recorded.
 // A whole program flow runs in-process in milliseconds, long waits included.
 #pragma once
 
@@ -24,21 +25,30 @@ public:
     struct HandedOver { std::string program; };
     struct OutOfKeys {};
 
+    // A tone schedule as the console handed it, and when.
+    struct HandedSchedule {
+        Nanos at;
+        std::vector<ScheduledTone> tones;
+    };
+    // A tone as it first appeared in a handed schedule (a tone appended), and
+    // when. A cut moves the tones behind the one cut: those appear again,
+    // with their new spans.
     struct RecordedTone {
         Nanos queuedAt;
         std::uint32_t divisor;
-        std::uint32_t playerTicks;
+        Nanos start;
+        Nanos end;
     };
 
     static constexpr Nanos second = 1'000'000'000;
 
-    // Each byte of `keys` is one key, typed at `at` (default: at once); a
-    // zero byte and the byte after it are one extended key.
-    void type(std::string_view keys, Nanos at = -1);
+    // Each character of `text` is one ordinary key, typed at `at` (default:
+    // at once).
+    void type(std::string_view text, Nanos at = -1);
     // One key (for instance console::key::f1) at `at`.
     void press(Key key, Nanos at = -1);
-    // One key given as its key string ("\0;" for F1) at `at`.
-    void press(std::string_view keyString, Nanos at = -1) { press(Key::fromBytes(keyString), at); }
+    // One ordinary key, its character, at `at`.
+    void press(char c, Nanos at = -1) { press(Key::character(static_cast<std::uint8_t>(c)), at); }
     // The break key at `at`.
     void pressBreak(Nanos at = -1);
     // Makes `name` a program file that starts (anything else gives ENOENT),
@@ -48,8 +58,8 @@ public:
     // What happened, for the tests.
     const Screen& shown() const { return shown_; }
     int presents() const { return presents_; }
+    const std::vector<HandedSchedule>& schedules() const { return schedules_; }
     const std::vector<RecordedTone>& tones() const { return tones_; }
-    int cuts() const { return cuts_; }
     std::size_t keysLeft() const { return keys_.size(); }
     TextAttribute handOverAttribute() const { return handOverAttribute_; }
     // Called whenever the program takes a key, so a test can look at the
@@ -63,8 +73,7 @@ public:
     void discardKeys() override;
     bool takeBreak() override;
     void present(const Screen& screen) override;
-    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override;
-    void soundCutCurrent() override { ++cuts_; }
+    void playSchedule(std::span<const ScheduledTone> tones) override;
     int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 
@@ -82,8 +91,8 @@ private:
     bool breakFlag_ = false;
     Screen shown_;
     int presents_ = 0;
+    std::vector<HandedSchedule> schedules_;
     std::vector<RecordedTone> tones_;
-    int cuts_ = 0;
     std::map<std::string, int> programs_;
     TextAttribute handOverAttribute_{};
 };

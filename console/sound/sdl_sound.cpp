@@ -8,11 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <system_error>
 
-#include "console/model/timing.h"
 #include "console/sound/tone_synth.h"
 
 namespace console {
@@ -63,45 +61,26 @@ void quietLog(void*, int, SDL_LogPriority, const char*) {}
 // apart do not each pay for an opening.
 constexpr Nanos linger = 500'000'000;
 
+// Whether every tone of `schedule` has ended at `now`.
+bool over(const std::vector<ScheduledTone>& schedule, Nanos now) { return schedule.empty() || schedule.back().end <= now; }
+
 }  // namespace
 
 SdlSound::SdlSound(Clock clock) : clock_(std::move(clock)) {}
 SdlSound::~SdlSound() { close(); }
 
-void SdlSound::tone(std::uint32_t divisor, std::uint32_t playerTicks, Nanos now) {
+void SdlSound::play(std::span<const ScheduledTone> tones) {
     std::lock_guard<std::mutex> guard(mutex_);
     if (failed_) return;
-    schedule_.append(divisor, playerTicks, now);
-    if (synth_ && !held_) synth_->push(divisor, playerTicks);
-    if (held_) return;
+    schedule_.assign(tones.begin(), tones.end());
+    if (synth_) synth_->play(schedule_);
     if (!running_) start();
     wake_.notify_one();
-}
-
-void SdlSound::cutCurrent(Nanos now) {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (failed_) return;
-    schedule_.cutCurrent(now);
-    if (synth_ && !held_) synth_->cutCurrent();
 }
 
 void SdlSound::resync() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (synth_ && !held_) loadPending_ = true;
-}
-
-void SdlSound::lock() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    held_ = true;
-}
-
-void SdlSound::unlock() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    held_ = false;
-    if (failed_) return;
-    if (synth_) loadPending_ = true;
-    if (!running_) start();
-    wake_.notify_one();
+    if (synth_) placePending_ = true;
 }
 
 void SdlSound::close() {
@@ -112,8 +91,8 @@ void SdlSound::close() {
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
     std::lock_guard<std::mutex> guard(mutex_);
-    running_ = false, quit_ = false, held_ = false;
-    schedule_ = ToneQueue{};
+    running_ = false, quit_ = false;
+    schedule_.clear();
 }
 
 // Under mutex_.
@@ -131,34 +110,15 @@ void SdlSound::start() {
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Under mutex_: the synthesiser takes the schedule from `at` on.
-void SdlSound::loadSchedule(Nanos at) {
-    schedule_.advance(at);
-    synth_->clear();
-    const auto& tones = schedule_.tones();
-    if (tones.empty()) return;
-    Nanos end = tones.front().start;
-    for (const ToneQueue::Tone& tone : tones) {
-        if (tone.start > end) {
-            // A pause in the schedule stays a pause: a tone far above hearing.
-            const double ticks = static_cast<double>(tone.start - end) / 1e9 / playerTicksToSeconds(1);
-            if (ticks >= 0.5) synth_->push(1, static_cast<std::uint32_t>(std::lround(ticks)));
-        }
-        synth_->push(tone.divisor, tone.playerTicks);
-        end = tone.end;
-    }
-    synth_->startChainAt(std::llround(static_cast<double>(at - tones.front().start) * rate_ / 1e9));
-}
-
 void SdlSound::callback(void* user, Uint8* stream, int bytes) {
     static_cast<SdlSound*>(user)->render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
 void SdlSound::render(float* out, int frames) {
     std::lock_guard<std::mutex> guard(mutex_);
-    // The first buffer after the opening is the one the schedule's clock is
-    // placed on.
-    if (synth_ && loadPending_) loadSchedule(clock_()), loadPending_ = false;
+    // The first buffer after the opening (or a stop) is the one placed on the
+    // schedule's clock.
+    if (synth_ && placePending_) synth_->placeAt(clock_()), placePending_ = false;
     if (synth_)
         synth_->render(out, frames);
     else
@@ -172,7 +132,7 @@ void SdlSound::run() {
     Nanos silentSince = -1;
     while (!quit_) {
         if (!synth_) {
-            if (held_ || schedule_.idle(clock_())) {
+            if (over(schedule_, clock_())) {
                 wake_.wait(lock);
                 continue;
             }
@@ -184,7 +144,8 @@ void SdlSound::run() {
                 break;
             }
             synth_ = std::make_unique<ToneSynth>(rate_);
-            loadPending_ = true;
+            synth_->play(schedule_);
+            placePending_ = true;
             silentSince = -1;
             // SDL holds its device lock around the callback, which takes
             // mutex_: no SDL call is made with mutex_ held.
@@ -196,7 +157,7 @@ void SdlSound::run() {
         wake_.wait_for(lock, std::chrono::milliseconds(100));
         if (quit_) break;
         const Nanos now = clock_();
-        if (!synth_->silent() || !schedule_.idle(now)) {
+        if (!synth_->silent() || !over(schedule_, now)) {
             silentSince = -1;
         } else if (silentSince < 0) {
             silentSince = now;

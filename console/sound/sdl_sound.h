@@ -5,15 +5,18 @@
 // PulseAudio's client reads the user's configuration and tries to connect,
 // which can take a tenth of a second) are done by a sound thread of this
 // object's own, started at the first tone, so a program that never sounds pays
-// nothing for it. The program's calls only note tones on a copy of the tone
-// schedule and hand them to the synthesiser when the device is open.
+// nothing for it. The program's calls only hand over the console's tone
+// schedule, which this player keeps as handed (it makes no schedule of its
+// own) and gives to the synthesiser when the device is open.
 //
-// The schedule on the monotonic clock is the truth: when the device opens
+// The schedule on the monotonic clock is the truth: the device's first buffer
+// is placed on the clock's time when it is rendered, and every sample after it
+// sounds what the schedule holds at its moment. So when the device opens
 // late, the tones that fell due meanwhile are left out of the sound, and the
-// synthesiser starts at the point of the schedule the clock has reached (in
-// the middle of a tone where one is sounding), never shifting the rest. The
-// same holds after the process was stopped: resync() puts the sound back on
-// the schedule.
+// sound starts at the point of the schedule the clock has reached (in the
+// middle of a tone where one is sounding), never shifting the rest. The same
+// holds after the process was stopped: resync() places the sound on the clock
+// again.
 //
 // Once the sound has ended and stayed silent for half a second, the sound
 // thread closes the device, so an idle program costs no audio work; the next
@@ -36,7 +39,10 @@
 #include <mutex>
 #include <thread>
 
-#include "console/model/tone_queue.h"
+#include <span>
+#include <vector>
+
+#include "console/model/platform.h"
 
 namespace console {
 
@@ -52,30 +58,21 @@ public:
     SdlSound& operator=(const SdlSound&) = delete;
     ~SdlSound();
 
-    // Appends a tone to the sound, as the tone schedule appends it at `now`:
-    // at once when idle, else right after the last one.
-    void tone(std::uint32_t divisor, std::uint32_t playerTicks, Nanos now);
-    // Cuts the tone sounding at `now`; the next one follows at once.
-    void cutCurrent(Nanos now);
-    // Puts the sound back on the schedule at the clock's time, dropping what
-    // fell due while the process did not run (after a stop).
+    // The tone schedule from now on (Platform::playSchedule): it replaces
+    // the one handed before, and the device is opened for it if need be.
+    void play(std::span<const ScheduledTone> tones);
+    // Places the sound on the clock's time again, dropping what fell due
+    // while the process did not run (after a stop).
     void resync();
     // Stops all sound, releases the device and ends the sound thread (waiting
-    // for an opening under way); a later tone starts again.
+    // for an opening under way); a later schedule starts again.
     void close();
-
-    // Holds tones back from the device while several are queued: they reach
-    // the synthesiser together at unlock, on the schedule as it then stands.
-    // A faster-than-real-time driver cannot run dry between them (tests).
-    void lock();
-    void unlock();
 
 private:
     void start();
     void run();
     bool openDevice();
     void closeDevice();
-    void loadSchedule(Nanos at);
     void render(float* out, int frames);
     static void callback(void* user, unsigned char* stream, int bytes);
 
@@ -84,12 +81,11 @@ private:
     std::condition_variable wake_;
     std::thread thread_;
     // Shared under mutex_.
-    ToneQueue schedule_;
+    std::vector<ScheduledTone> schedule_;
     std::unique_ptr<ToneSynth> synth_;  // while the device is open
-    bool loadPending_ = false;          // the next buffer takes the schedule afresh
+    bool placePending_ = false;         // the next buffer is placed on the clock
     bool running_ = false;              // the sound thread has been started
     bool quit_ = false;
-    bool held_ = false;
     bool failed_ = false;  // no sound on this machine: never tried again
     // The sound thread's own.
     std::uint32_t device_ = 0;

@@ -25,50 +25,37 @@ double polyBlep(double t, double dt) {
 
 double ToneSynth::audibleLimit() const { return std::min(20000.0, rate_ * 0.45); }
 
-void ToneSynth::push(std::uint32_t divisor, std::uint32_t playerTicks) { tones_.push_back(Tone{divisor, playerTicks}); }
-
-void ToneSynth::cutCurrent() {
-    current_ = false;
-    chainOpen_ = false;
+void ToneSynth::play(std::span<const ScheduledTone> tones) {
+    tones_.assign(tones.begin(), tones.end());
+    current_ = 0;
 }
 
-void ToneSynth::clear() {
-    tones_.clear();
-    chainStart_ = 0;
-    current_ = false;
-    chainOpen_ = false;
+void ToneSynth::placeAt(Nanos t) {
+    origin_ = t;
+    sample_ = 0;
 }
 
-bool ToneSynth::startNext() {
-    if (tones_.empty()) return false;
-    const Tone tone = tones_.front();
-    tones_.pop_front();
-    if (!chainOpen_) {
-        // After a pause the chain starts afresh at this sample.
-        sample_ = chainStart_, chainTicks_ = 0, chainOpen_ = true;
-        chainStart_ = 0;
-    }
-    chainTicks_ += tone.playerTicks;
-    // Tone ends are placed from the chain's total length, so rounding never
-    // accumulates.
-    endSample_ = static_cast<std::int64_t>(std::llround(playerTicksToSeconds(static_cast<double>(chainTicks_)) * rate_));
-    frequency_ = static_cast<double>(timerHz) / tone.divisor;
-    audible_ = frequency_ <= audibleLimit();
-    if (audible_) lastAudible_ = frequency_;
-    current_ = true;
-    return true;
+Nanos ToneSynth::timeOf(std::int64_t n) const {
+    return origin_ + static_cast<Nanos>(static_cast<__int128>(n) * 1'000'000'000 / rate_);
 }
+
+bool ToneSynth::silent() const { return gain_ == 0.0 && (tones_.empty() || tones_.back().end <= timeOf(sample_)); }
 
 void ToneSynth::render(float* out, int frames) {
     if (silent()) {
         std::fill(out, out + frames, 0.0f);
+        sample_ += frames;
         return;
     }
     const double ramp = 1.0 / (0.002 * rate_);
-    for (int i = 0; i < frames; ++i) {
-        if (current_ && sample_ >= endSample_) current_ = false;
-        if (!current_ && !startNext()) chainOpen_ = false;
-        const double target = current_ && audible_ && sample_ >= 0 ? 1.0 : 0.0;
+    for (int i = 0; i < frames; ++i, ++sample_) {
+        const Nanos t = timeOf(sample_);
+        while (current_ < tones_.size() && tones_[current_].end <= t) ++current_;
+        double target = 0.0;
+        if (current_ < tones_.size() && tones_[current_].start <= t) {
+            const double frequency = static_cast<double>(timerHz) / tones_[current_].divisor;
+            if (frequency <= audibleLimit()) target = 1.0, lastAudible_ = frequency;
+        }
         gain_ = gain_ < target ? std::min(target, gain_ + ramp) : std::max(target, gain_ - ramp);
         float value = 0.0f;
         if (gain_ > 0.0) {
@@ -83,7 +70,6 @@ void ToneSynth::render(float* out, int frames) {
             phase_ = 0.0;
         }
         out[i] = value;
-        if (current_) ++sample_;
     }
 }
 

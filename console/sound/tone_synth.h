@@ -1,12 +1,19 @@
-// The speaker's sound: a band-limited square wave (PolyBLEP) rendered from a
-// list of tones, back to back in sample time, with the phase carried across
-// tone boundaries so there is no gap and no click. Tones above what can be
-// heard (or above the output's Nyquist limit) are silence; a 2 ms ramp softens
-// the start and end of sound.
+// The speaker's sound: a band-limited square wave (PolyBLEP) rendered from the
+// console's tone schedule. Each sample is a moment on the schedule's clock,
+// placed once by placeAt; the sample sounds the tone whose span holds that
+// moment, so tones keep their places exactly (a schedule handed again mid-tone,
+// a late start: nothing shifts) and rounding never accumulates. The phase runs
+// on across tone boundaries, so back-to-back tones have no gap and no click.
+// Tones above what can be heard (or above the output's Nyquist limit), and the
+// moments no tone holds, are silence; a 2 ms ramp softens the start and end of
+// sound.
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <span>
+#include <vector>
+
+#include "console/model/platform.h"
 
 namespace console {
 
@@ -14,17 +21,14 @@ class ToneSynth {
 public:
     explicit ToneSynth(int sampleRate) : rate_(sampleRate) {}
 
-    void push(std::uint32_t divisor, std::uint32_t playerTicks);
-    void cutCurrent();
-    void clear();
-    // Places the next chain of tones on the output: it begins `samples` into
-    // its first tone (the part before is not heard), or, when negative, after
-    // that many samples of silence. Where the output starts late, the tones
-    // keep their places on the schedule instead of being shifted.
-    void startChainAt(std::int64_t samples) { chainStart_ = samples; }
-    bool idle() const { return !current_ && tones_.empty(); }
-    // Idle and faded out: rendering would give nothing but zeros.
-    bool silent() const { return idle() && gain_ == 0.0; }
+    // The schedule from now on; it replaces the one handed before.
+    void play(std::span<const ScheduledTone> tones);
+    // The next sample rendered is the moment `t` of the schedule's clock; the
+    // ones after it follow at the sample rate.
+    void placeAt(Nanos t);
+    // Nothing left to sound from the next sample on, and faded out: rendering
+    // would give nothing but zeros.
+    bool silent() const;
     void render(float* out, int frames);
 
     static constexpr float amplitude = 0.25f;
@@ -32,22 +36,16 @@ public:
     double audibleLimit() const;
 
 private:
-    struct Tone {
-        std::uint32_t divisor, playerTicks;
-    };
-    bool startNext();
+    // The moment of the schedule's clock that sample `n` (counted from the
+    // placing) stands for.
+    Nanos timeOf(std::int64_t n) const;
 
     int rate_;
-    std::deque<Tone> tones_;
-    bool current_ = false;
-    bool chainOpen_ = false;  // tones follow one another with no pause
-    double frequency_ = 0;     // of the tone sounding
+    std::vector<ScheduledTone> tones_;
+    std::size_t current_ = 0;   // tones before it are over
+    Nanos origin_ = 0;          // the moment of sample 0
+    std::int64_t sample_ = 0;   // the next sample
     double lastAudible_ = 440;  // what a fade-out keeps playing
-    bool audible_ = false;
-    std::int64_t sample_ = 0;      // samples since the chain of tones began
-    std::int64_t chainStart_ = 0;  // where the next chain begins
-    std::int64_t endSample_ = 0;   // where the current tone ends
-    std::int64_t chainTicks_ = 0;  // player ticks of the chain so far
     double phase_ = 0;
     double gain_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "console/terminal/key_decoder.h"
 
 #include <cstdlib>
-#include <utility>
 
 #include "console/terminal/cp437.h"
 #include "console/terminal/key_table.h"
@@ -15,12 +14,12 @@ namespace {
 constexpr int metaBit = 8;
 constexpr int shiftBit = modifier::shift, ctrlBit = modifier::ctrl;
 
-std::string named(NamedKey key, int mods) {
+Key named(NamedKey key, int mods) {
     return pcKey(key, (mods & 7) | (mods & metaBit ? modifier::alt : 0));
 }
 
 // Escape and a byte: Alt with that key; empty when the PC has no code.
-std::string altKey(std::uint8_t byte) {
+Key altKey(std::uint8_t byte) {
     switch (byte) {
     case 0x7F:
     case 0x08: return pcKey(NamedKey::backspace, modifier::alt);
@@ -32,7 +31,7 @@ std::string altKey(std::uint8_t byte) {
 
 // The keys whose final byte CSI and SS3 sequences share: the arrows, Home,
 // End and F1 .. F4; empty for any other byte.
-std::string finalKey(std::uint8_t final, int mods) {
+Key finalKey(std::uint8_t final, int mods) {
     switch (final) {
     case 'A': return named(NamedKey::up, mods);
     case 'B': return named(NamedKey::down, mods);
@@ -74,12 +73,12 @@ void KeyDecoder::reset() {
     continuation_ = 0;
 }
 
-void KeyDecoder::expire(std::vector<std::string>& out) {
-    if (state_ == State::escape) out.emplace_back(1, '\x1b');
+void KeyDecoder::expire(std::vector<Key>& out) {
+    if (state_ == State::escape) out.push_back(key::escape);
     reset();
 }
 
-void KeyDecoder::feed(std::uint8_t byte, std::vector<std::string>& out) {
+void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
     switch (state_) {
     case State::ground:
         ground(byte, out);
@@ -90,12 +89,12 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<std::string>& out) {
         } else if (byte == 'O') {
             state_ = State::ss3, params_.clear();
         } else if (byte == 0x1b) {
-            out.emplace_back(1, '\x1b');  // Escape pressed twice: the first one is a key
-        } else if (std::string alt = altKey(byte); !alt.empty()) {
-            out.push_back(std::move(alt));
+            out.push_back(key::escape);  // Escape pressed twice: the first one is a key
+        } else if (const Key alt = altKey(byte)) {
+            out.push_back(alt);
             reset();
         } else {
-            out.emplace_back(1, '\x1b');
+            out.push_back(key::escape);
             reset();
             ground(byte, out);
         }
@@ -145,14 +144,14 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<std::string>& out) {
             reset();
             if (c >= minimum_) {
                 const int code = unicodeToCp437(c);
-                if (code >= 0) out.emplace_back(1, static_cast<char>(code));
+                if (code >= 0) out.push_back(Key::character(static_cast<std::uint8_t>(code)));
             }
         }
         return;
     }
 }
 
-void KeyDecoder::ground(std::uint8_t byte, std::vector<std::string>& out) {
+void KeyDecoder::ground(std::uint8_t byte, std::vector<Key>& out) {
     if (byte == 0x1b) {
         state_ = State::escape;
     } else if (byte == 0x7F) {
@@ -160,7 +159,7 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<std::string>& out) {
     } else if (byte == 0x00) {
         out.push_back(ctrlCharacterKey('@'));  // Ctrl+@ / Ctrl+Space
     } else if (byte < 0x80) {
-        out.emplace_back(1, static_cast<char>(byte));
+        out.push_back(Key::character(byte));
     } else if (byte >= 0xC2 && byte <= 0xDF) {
         state_ = State::utf8, codePoint_ = byte & 0x1F, continuation_ = 1, minimum_ = 0x80;
     } else if (byte >= 0xE0 && byte <= 0xEF) {
@@ -171,7 +170,7 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<std::string>& out) {
     // Other bytes are not the start of any character: dropped.
 }
 
-void KeyDecoder::finishCsi(std::uint8_t final, std::vector<std::string>& out) {
+void KeyDecoder::finishCsi(std::uint8_t final, std::vector<Key>& out) {
     const bool privateParams = !params_.empty() && (params_[0] == '<' || params_[0] == '=' || params_[0] == '>' || params_[0] == '?');
     const bool hadIntermediate = intermediate_;
     int first = 0, second = 0;
@@ -179,7 +178,7 @@ void KeyDecoder::finishCsi(std::uint8_t final, std::vector<std::string>& out) {
     reset();
     if (privateParams || hadIntermediate) return;  // reports and mouse events: not keys
     const int mods = second > 1 ? second - 1 : 0;
-    std::string key;
+    Key key;
     if (final == '~' || final == '^' || final == '@' || final == '$') {
         const int m = final == '^' ? ctrlBit : final == '@' ? (ctrlBit | shiftBit) : final == '$' ? shiftBit : mods;
         switch (first) {
@@ -199,10 +198,10 @@ void KeyDecoder::finishCsi(std::uint8_t final, std::vector<std::string>& out) {
     } else if (final != 'R' || first <= 1) {  // CSI row;column R is a cursor report
         key = finalKey(final, mods);
     }
-    if (!key.empty()) out.push_back(std::move(key));
+    if (key) out.push_back(key);
 }
 
-void KeyDecoder::finishSs3(std::uint8_t final, std::vector<std::string>& out) {
+void KeyDecoder::finishSs3(std::uint8_t final, std::vector<Key>& out) {
     int first = 0, second = 0;
     parseParams(params_, first, second);
     reset();
@@ -210,21 +209,21 @@ void KeyDecoder::finishSs3(std::uint8_t final, std::vector<std::string>& out) {
     const int m = (second > 1 ? second : first) > 1 ? (second > 1 ? second : first) - 1 : 0;
     if (final == 'M') {
         out.push_back(pcKey(NamedKey::enter, 0));  // keypad Enter
-    } else if (std::string key = finalKey(final, m); !key.empty()) {
-        out.push_back(std::move(key));
+    } else if (const Key key = finalKey(final, m)) {
+        out.push_back(key);
     } else if (final >= 'p' && final <= 'y') {
         // The keypad in application mode: digits and operators as typed.
-        out.emplace_back(1, static_cast<char>('0' + final - 'p'));
+        out.push_back(Key::character(static_cast<std::uint8_t>('0' + final - 'p')));
     } else if (final == 'j') {
-        out.emplace_back(1, '*');
+        out.push_back(Key::character('*'));
     } else if (final == 'k') {
-        out.emplace_back(1, '+');
+        out.push_back(Key::character('+'));
     } else if (final == 'm') {
-        out.emplace_back(1, '-');
+        out.push_back(Key::character('-'));
     } else if (final == 'n') {
-        out.emplace_back(1, '.');
+        out.push_back(Key::character('.'));
     } else if (final == 'o') {
-        out.emplace_back(1, '/');
+        out.push_back(Key::character('/'));
     }
 }
 

@@ -5,21 +5,28 @@
 namespace console {
 namespace {
 
-std::vector<std::string> decode(const std::string& bytes, bool expire = true) {
+std::vector<Key> decode(const std::string& bytes, bool expire = true) {
     KeyDecoder decoder;
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
     for (char c : bytes) decoder.feed(static_cast<std::uint8_t>(c), keys);
     if (expire) decoder.expire(keys);
     return keys;
 }
 
-std::string ext(int code) { return extendedKey(static_cast<std::uint8_t>(code)); }
+Key ext(int code) { return Key::extended(static_cast<std::uint8_t>(code)); }
+// Ordinary keys, one for each byte of `bytes`.
+std::vector<Key> chars(std::string_view bytes) {
+    std::vector<Key> keys;
+    for (char c : bytes) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
+    return keys;
+}
+using Keys = std::vector<Key>;
 
 TEST(KeyDecoder, OrdinaryKeys) {
-    EXPECT_EQ(decode("aZ5 "), (std::vector<std::string>{"a", "Z", "5", " "}));
+    EXPECT_EQ(decode("aZ5 "), chars("aZ5 "));
     EXPECT_EQ(decode("\r\t\x7f\x08\x03\x1a\x13\x11"),
-              (std::vector<std::string>{"\r", "\t", "\b", "\b", "\x03", "\x1a", "\x13", "\x11"}));
-    EXPECT_EQ(decode(std::string(1, '\0')), (std::vector<std::string>{ext(3)}));
+              chars("\r\t\b\b\x03\x1a\x13\x11"));
+    EXPECT_EQ(decode(std::string(1, '\0')), Keys{ext(3)});
 }
 
 TEST(KeyDecoder, SequencesGiveExtendedCodes) {
@@ -46,37 +53,37 @@ TEST(KeyDecoder, SequencesGiveExtendedCodes) {
         {"\x1b" "a", 30}, {"\x1b" "Q", 16}, {"\x1b" "m", 50}, {"\x1b" "1", 120}, {"\x1b" "0", 129},
         {"\x1b\x7f", 14},
     };
-    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), (std::vector<std::string>{ext(c.code)})) << c.bytes + 1;
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), Keys{ext(c.code)}) << c.bytes + 1;
 }
 
 TEST(KeyDecoder, LoneEscapeAndBrokenSequences) {
-    EXPECT_EQ(decode("\x1b"), (std::vector<std::string>{"\x1b"}));
+    EXPECT_EQ(decode("\x1b"), chars("\x1b"));
     EXPECT_TRUE(decode("\x1b", false).empty());
-    EXPECT_EQ(decode("\x1b\x1b"), (std::vector<std::string>{"\x1b", "\x1b"}));
-    EXPECT_EQ(decode("\x1b[1;5"), std::vector<std::string>{});          // cut short: dropped
-    EXPECT_EQ(decode("\x1b[12\rx"), (std::vector<std::string>{"\r", "x"}));  // broken: the byte starts afresh
-    EXPECT_EQ(decode("\x1b[?1;2c\x1b[12;40R\x1b[<0;3;4M"), std::vector<std::string>{});  // reports
-    EXPECT_EQ(decode("\x1b[99~q"), (std::vector<std::string>{"q"}));
+    EXPECT_EQ(decode("\x1b\x1b"), chars("\x1b\x1b"));
+    EXPECT_EQ(decode("\x1b[1;5"), Keys{});          // cut short: dropped
+    EXPECT_EQ(decode("\x1b[12\rx"), chars("\rx"));  // broken: the byte starts afresh
+    EXPECT_EQ(decode("\x1b[?1;2c\x1b[12;40R\x1b[<0;3;4M"), Keys{});  // reports
+    EXPECT_EQ(decode("\x1b[99~q"), chars("q"));
     // An overlong sequence is given up; what follows still decodes.
     const auto keys = decode(std::string("\x1b[") + std::string(100, '1') + "~z");
     ASSERT_FALSE(keys.empty());
-    EXPECT_EQ(keys.back(), "z");
+    EXPECT_EQ(keys.back(), Key::character('z'));
 }
 
 TEST(KeyDecoder, Utf8CharactersOfTheCodePage) {
-    EXPECT_EQ(decode("\xc3\xa9"), (std::vector<std::string>{"\x82"}));        // é
-    EXPECT_EQ(decode("\xe2\x95\x90"), (std::vector<std::string>{"\xcd"}));    // ═
-    EXPECT_EQ(decode("\xc2\xa0"), (std::vector<std::string>{"\xff"}));        // no-break space
-    EXPECT_EQ(decode("\xe2\x82\xac" "a"), (std::vector<std::string>{"a"}));   // € is not in it
-    EXPECT_EQ(decode("\xf0\x9f\x98\x80" "b"), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(decode("\xc3" "a"), (std::vector<std::string>{"a"}));           // broken
-    EXPECT_EQ(decode("\xff\xfe\x80" "c"), (std::vector<std::string>{"c"}));
-    EXPECT_EQ(decode("\xe0\x80\xa9"), std::vector<std::string>{});            // overlong
+    EXPECT_EQ(decode("\xc3\xa9"), chars("\x82"));        // é
+    EXPECT_EQ(decode("\xe2\x95\x90"), chars("\xcd"));    // ═
+    EXPECT_EQ(decode("\xc2\xa0"), chars("\xff"));        // no-break space
+    EXPECT_EQ(decode("\xe2\x82\xac" "a"), chars("a"));   // € is not in it
+    EXPECT_EQ(decode("\xf0\x9f\x98\x80" "b"), chars("b"));
+    EXPECT_EQ(decode("\xc3" "a"), chars("a"));           // broken
+    EXPECT_EQ(decode("\xff\xfe\x80" "c"), chars("c"));
+    EXPECT_EQ(decode("\xe0\x80\xa9"), Keys{});            // overlong
 }
 
 TEST(KeyDecoder, NoByteStringCrashesOrHangs) {
     KeyDecoder decoder;
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
     unsigned seed = 12345;
     for (int i = 0; i < 200000; ++i) {
         seed = seed * 1103515245 + 12345;
@@ -85,7 +92,7 @@ TEST(KeyDecoder, NoByteStringCrashesOrHangs) {
         if (keys.size() > 1000) keys.clear();
     }
     decoder.expire(keys);
-    for (const std::string& key : keys) EXPECT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == 0));
+    for (const Key key : keys) EXPECT_TRUE(key.isChar() || (key.isExtended() && key.code() != 0));
 }
 
 }  // namespace

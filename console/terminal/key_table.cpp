@@ -8,64 +8,73 @@ namespace console {
 
 namespace {
 
-// A key string as a number: a byte as itself, an extended key as 0x100 +
-// its code; `same` where the modifier changes nothing.
-constexpr int ext(int code) { return 0x100 | code; }
-constexpr int same = -1;
+using namespace keycode;
+
+// A cell of the table: an ordinary key's byte, an extended key's code, or
+// `same` where the modifier changes nothing.
+struct Cell {
+    enum class Kind : std::uint8_t { same, character, extended } kind = Kind::same;
+    std::uint8_t code = 0;
+};
+constexpr Cell byte(std::uint8_t b) { return {Cell::Kind::character, b}; }
+constexpr Cell ext(std::uint8_t code) { return {Cell::Kind::extended, code}; }
+constexpr Cell same{};
 
 struct Row {
-    int plain, shift, ctrl, alt;
+    Cell plain, shift, ctrl, alt;
 };
+
+// F1 .. F10 with each modifier: ten codes in a row.
+constexpr Row functionRow(int n) {
+    const auto k = static_cast<std::uint8_t>(n - 1);
+    return {ext(static_cast<std::uint8_t>(f1 + k)), ext(static_cast<std::uint8_t>(shiftF1 + k)),
+            ext(static_cast<std::uint8_t>(ctrlF1 + k)), ext(static_cast<std::uint8_t>(altF1 + k))};
+}
 
 // In the order of NamedKey.
 constexpr std::array<Row, 26> rows = {{
-    {'\r', same, '\n', ext(28)},            // Enter
-    {0x1b, same, same, same},               // Escape
-    {'\b', same, 0x7f, ext(14)},            // Backspace
-    {'\t', ext(keycode::shiftTab), same, ext(165)},  // Tab
-    {ext(keycode::home), same, ext(119), ext(151)},
-    {ext(keycode::up), same, ext(141), ext(152)},
-    {ext(keycode::pageUp), same, ext(132), ext(153)},
-    {ext(keycode::left), same, ext(115), ext(155)},
-    {ext(keycode::right), same, ext(116), ext(157)},
-    {ext(keycode::end), same, ext(117), ext(159)},
-    {ext(keycode::down), same, ext(145), ext(160)},
-    {ext(keycode::pageDown), same, ext(118), ext(161)},
-    {ext(keycode::insert), same, ext(146), ext(162)},
-    {ext(keycode::del), same, ext(147), ext(163)},
-    {ext(59), ext(84), ext(94), ext(104)},  // F1; F2 .. F10 follow in each column
-    {ext(60), ext(85), ext(95), ext(105)},
-    {ext(61), ext(86), ext(96), ext(106)},
-    {ext(62), ext(87), ext(97), ext(107)},
-    {ext(63), ext(88), ext(98), ext(108)},
-    {ext(64), ext(89), ext(99), ext(109)},
-    {ext(65), ext(90), ext(100), ext(110)},
-    {ext(66), ext(91), ext(101), ext(111)},
-    {ext(67), ext(92), ext(102), ext(112)},
-    {ext(keycode::f10), ext(93), ext(103), ext(113)},
-    {ext(keycode::f11), ext(135), ext(137), ext(139)},
-    {ext(keycode::f12), ext(136), ext(138), ext(140)},
+    {byte('\r'), same, byte('\n'), ext(altEnter)},
+    {byte(0x1b), same, same, same},
+    {byte('\b'), same, byte(0x7f), ext(altBackspace)},
+    {byte('\t'), ext(shiftTab), same, ext(altTab)},
+    {ext(home), same, ext(ctrlHome), ext(altHome)},
+    {ext(up), same, ext(ctrlUp), ext(altUp)},
+    {ext(pageUp), same, ext(ctrlPageUp), ext(altPageUp)},
+    {ext(left), same, ext(ctrlLeft), ext(altLeft)},
+    {ext(right), same, ext(ctrlRight), ext(altRight)},
+    {ext(end), same, ext(ctrlEnd), ext(altEnd)},
+    {ext(down), same, ext(ctrlDown), ext(altDown)},
+    {ext(pageDown), same, ext(ctrlPageDown), ext(altPageDown)},
+    {ext(insert), same, ext(ctrlInsert), ext(altInsert)},
+    {ext(del), same, ext(ctrlDel), ext(altDel)},
+    functionRow(1), functionRow(2), functionRow(3), functionRow(4), functionRow(5),
+    functionRow(6), functionRow(7), functionRow(8), functionRow(9), functionRow(10),
+    {ext(f11), ext(shiftF11), ext(ctrlF11), ext(altF11)},
+    {ext(f12), ext(shiftF12), ext(ctrlF12), ext(altF12)},
 }};
+static_assert(rows[static_cast<std::size_t>(NamedKey::f9)].plain.code == f9);
+static_assert(rows[static_cast<std::size_t>(NamedKey::f10)].alt.code == altF1 + 9);
 
-std::string keyString(int k) {
-    if (k > 0xff) return extendedKey(static_cast<std::uint8_t>(k & 0xff));
-    return std::string(1, static_cast<char>(k));
+constexpr Key toKey(Cell cell) {
+    return cell.kind == Cell::Kind::extended ? Key::extended(cell.code) : Key::character(cell.code);
 }
 
 // Alt with the letters a..z.
 constexpr std::array<std::uint8_t, 26> altLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// Alt with 1 .. 9: nine codes in a row from this.
+constexpr std::uint8_t altDigit1 = 120;
 
 }  // namespace
 
-std::string pcKey(NamedKey key, int modifiers) {
+Key pcKey(NamedKey key, int modifiers) {
     const Row& row = rows[static_cast<std::size_t>(key)];
-    int k = same;
-    if (modifiers & modifier::alt) k = row.alt;
-    if (k == same && (modifiers & modifier::ctrl)) k = row.ctrl;
-    if (k == same && (modifiers & modifier::shift)) k = row.shift;
-    if (k == same) k = row.plain;
-    return keyString(k);
+    Cell cell = same;
+    if (modifiers & modifier::alt) cell = row.alt;
+    if (cell.kind == Cell::Kind::same && (modifiers & modifier::ctrl)) cell = row.ctrl;
+    if (cell.kind == Cell::Kind::same && (modifiers & modifier::shift)) cell = row.shift;
+    if (cell.kind == Cell::Kind::same) cell = row.plain;
+    return toKey(cell);
 }
 
 NamedKey functionKey(int n) {
@@ -73,40 +82,40 @@ NamedKey functionKey(int n) {
     return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + n - 1);
 }
 
-std::string altCharacterKey(char c) {
-    if (c >= 'a' && c <= 'z') return extendedKey(altLetters[static_cast<std::size_t>(c - 'a')]);
-    if (c >= 'A' && c <= 'Z') return extendedKey(altLetters[static_cast<std::size_t>(c - 'A')]);
-    if (c >= '1' && c <= '9') return extendedKey(static_cast<std::uint8_t>(120 + c - '1'));
+Key altCharacterKey(char c) {
+    if (c >= 'a' && c <= 'z') return Key::extended(altLetters[static_cast<std::size_t>(c - 'a')]);
+    if (c >= 'A' && c <= 'Z') return Key::extended(altLetters[static_cast<std::size_t>(c - 'A')]);
+    if (c >= '1' && c <= '9') return Key::extended(static_cast<std::uint8_t>(altDigit1 + c - '1'));
     switch (c) {
-    case '0': return extendedKey(129);
-    case '-': return extendedKey(130);
-    case '=': return extendedKey(131);
-    case '[': return extendedKey(26);
-    case ']': return extendedKey(27);
-    case ';': return extendedKey(39);
-    case '\'': return extendedKey(40);
-    case '`': return extendedKey(41);
-    case '\\': return extendedKey(43);
-    case ',': return extendedKey(51);
-    case '.': return extendedKey(52);
-    case '/': return extendedKey(53);
+    case '0': return Key::extended(129);
+    case '-': return Key::extended(130);
+    case '=': return Key::extended(131);
+    case '[': return Key::extended(26);
+    case ']': return Key::extended(27);
+    case ';': return Key::extended(39);
+    case '\'': return Key::extended(40);
+    case '`': return Key::extended(41);
+    case '\\': return Key::extended(43);
+    case ',': return Key::extended(51);
+    case '.': return Key::extended(52);
+    case '/': return Key::extended(53);
     default: return {};
     }
 }
 
-std::string ctrlCharacterKey(char c) {
-    if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 1));
-    if (c >= 'A' && c <= 'Z') return std::string(1, static_cast<char>(c - 'A' + 1));
+Key ctrlCharacterKey(char c) {
+    if (c >= 'a' && c <= 'z') return Key::character(static_cast<std::uint8_t>(c - 'a' + 1));
+    if (c >= 'A' && c <= 'Z') return Key::character(static_cast<std::uint8_t>(c - 'A' + 1));
     switch (c) {
-    case '[': return std::string(1, '\x1b');
-    case '\\': return std::string(1, '\x1c');
-    case ']': return std::string(1, '\x1d');
+    case '[': return Key::character(0x1b);
+    case '\\': return Key::character(0x1c);
+    case ']': return Key::character(0x1d);
     case '6':
-    case '^': return std::string(1, '\x1e');
-    case '_': return std::string(1, '\x1f');
+    case '^': return Key::character(0x1e);
+    case '_': return Key::character(0x1f);
     case '2':
     case '@':
-    case ' ': return extendedKey(3);
+    case ' ': return Key::extended(ctrlAt);
     default: return {};
     }
 }

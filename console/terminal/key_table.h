@@ -1,6 +1,6 @@
-// The PC keyboard's key table: the key string the console reports for a key
-// and the modifiers held with it (one byte, or a zero byte and the PC
-// extended key code), as the PC keyboard service gives it. The one home of
+// The PC keyboard's key table: the key the console reports for a key and the
+// modifiers held with it (an ordinary key with its byte, or an extended key
+// with its PC extended key code), as the PC keyboard service gives it. The one home of
 // these codes for every back end: the terminal's key decoder turns a
 // terminal's sequences into a named key and modifiers and looks them up
 // here, the web back end does the same with the browser's key names
@@ -8,7 +8,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "console/model/keys.h"
 
 namespace console {
 
@@ -25,8 +26,8 @@ namespace modifier {
 inline constexpr int shift = 1, alt = 2, ctrl = 4;
 }
 
-// The key string of a named key with modifiers; never empty.
-std::string pcKey(NamedKey key, int modifiers);
+// The key of a named key with modifiers; never empty.
+Key pcKey(NamedKey key, int modifiers);
 
 // F1 .. F12 by number; n outside 1..12 gives F1.
 NamedKey functionKey(int n);
@@ -34,11 +35,11 @@ NamedKey functionKey(int n);
 // Alt with a character key (a letter of either case, a digit or the
 // punctuation of a US keyboard): its extended key; empty where the PC has
 // none.
-std::string altCharacterKey(char c);
+Key altCharacterKey(char c);
 
 // Ctrl with a character key: the control byte (Ctrl+A is 1, Ctrl+[ is 27),
 // or the extended key of Ctrl+@ (Ctrl+2, Ctrl+Space); empty where the PC
 // has none.
-std::string ctrlCharacterKey(char c);
+Key ctrlCharacterKey(char c);
 
 }  // namespace console

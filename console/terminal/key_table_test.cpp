@@ -9,19 +9,19 @@ namespace {
 
 constexpr int shift = modifier::shift, ctrl = modifier::ctrl, alt = modifier::alt;
 
-std::string ext(int code) { return extendedKey(static_cast<std::uint8_t>(code)); }
-std::string byte(int b) { return std::string(1, static_cast<char>(b)); }
+Key ext(int code) { return Key::extended(static_cast<std::uint8_t>(code)); }
+Key byte(int b) { return Key::character(static_cast<std::uint8_t>(b)); }
 
 TEST(KeyTable, NamedKeysWithModifiers) {
     struct Case {
         NamedKey key;
         int modifiers;
-        std::string expected;
+        Key expected;
     } cases[] = {
-        {NamedKey::enter, 0, "\r"}, {NamedKey::enter, shift, "\r"}, {NamedKey::enter, ctrl, "\n"},
-        {NamedKey::enter, alt, ext(28)}, {NamedKey::escape, ctrl | alt | shift, "\x1b"},
-        {NamedKey::backspace, 0, "\b"}, {NamedKey::backspace, ctrl, byte(127)}, {NamedKey::backspace, alt, ext(14)},
-        {NamedKey::tab, 0, "\t"}, {NamedKey::tab, shift, ext(15)}, {NamedKey::tab, alt, ext(165)},
+        {NamedKey::enter, 0, byte('\r')}, {NamedKey::enter, shift, byte('\r')}, {NamedKey::enter, ctrl, byte('\n')},
+        {NamedKey::enter, alt, ext(28)}, {NamedKey::escape, ctrl | alt | shift, byte(0x1b)},
+        {NamedKey::backspace, 0, byte('\b')}, {NamedKey::backspace, ctrl, byte(127)}, {NamedKey::backspace, alt, ext(14)},
+        {NamedKey::tab, 0, byte('\t')}, {NamedKey::tab, shift, ext(15)}, {NamedKey::tab, alt, ext(165)},
         {NamedKey::tab, ctrl | shift, ext(15)},  // Ctrl changes nothing: Shift still counts
         {NamedKey::home, 0, ext(71)}, {NamedKey::home, ctrl, ext(119)}, {NamedKey::home, alt, ext(151)},
         {NamedKey::up, shift, ext(72)}, {NamedKey::up, ctrl, ext(141)}, {NamedKey::up, alt, ext(152)},
@@ -42,15 +42,15 @@ TEST(KeyTable, NamedKeysWithModifiers) {
 TEST(KeyTable, CharacterKeysWithAltAndCtrl) {
     struct Case {
         char c;
-        std::string alt, ctrl;
+        Key alt, ctrl;
     } cases[] = {
         {'a', ext(30), byte(1)}, {'A', ext(30), byte(1)}, {'m', ext(50), byte(13)}, {'q', ext(16), byte(17)},
-        {'z', ext(44), byte(26)}, {'1', ext(120), ""}, {'9', ext(128), ""}, {'0', ext(129), ""},
-        {'-', ext(130), ""}, {'=', ext(131), ""}, {'[', ext(26), byte(27)}, {']', ext(27), byte(29)},
-        {';', ext(39), ""}, {'\'', ext(40), ""}, {'`', ext(41), ""}, {'\\', ext(43), byte(28)},
-        {',', ext(51), ""}, {'.', ext(52), ""}, {'/', ext(53), ""}, {'6', ext(125), byte(30)},
-        {'^', "", byte(30)}, {'_', "", byte(31)}, {'2', ext(121), ext(3)}, {'@', "", ext(3)}, {' ', "", ext(3)},
-        {'!', "", ""}, {'\0', "", ""},
+        {'z', ext(44), byte(26)}, {'1', ext(120), Key{}}, {'9', ext(128), Key{}}, {'0', ext(129), Key{}},
+        {'-', ext(130), Key{}}, {'=', ext(131), Key{}}, {'[', ext(26), byte(27)}, {']', ext(27), byte(29)},
+        {';', ext(39), Key{}}, {'\'', ext(40), Key{}}, {'`', ext(41), Key{}}, {'\\', ext(43), byte(28)},
+        {',', ext(51), Key{}}, {'.', ext(52), Key{}}, {'/', ext(53), Key{}}, {'6', ext(125), byte(30)},
+        {'^', Key{}, byte(30)}, {'_', Key{}, byte(31)}, {'2', ext(121), ext(3)}, {'@', Key{}, ext(3)}, {' ', Key{}, ext(3)},
+        {'!', Key{}, Key{}}, {'\0', Key{}, Key{}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(altCharacterKey(c.c), c.alt) << c.c;

@@ -9,6 +9,7 @@
 
 #include "console/terminal/cp437.h"
 #include "console/terminal/terminal_profile.h"
+#include "tests/support/escape_tokens.h"
 
 namespace console {
 namespace {
@@ -26,14 +27,16 @@ public:
         : columns_(columns), rows_(rows), erasesAllowed_(erasesAllowed), cells_(columns * rows), bottom_(rows) {}
 
     void feed(const std::string& bytes) {
-        for (std::size_t i = 0; i < bytes.size();) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b) {
-                i = escape(bytes, i + 1);
-            } else if (b < 0x20) {
-                control(b), ++i;
-            } else {
-                print(nextUtf8(bytes, i));
+        for (const support::Token& t : support::tokenize(bytes)) {
+            switch (t.kind) {
+            case support::Token::Kind::text: print(t.character); break;
+            case support::Token::Kind::control: control(static_cast<unsigned char>(t.character)); break;
+            case support::Token::Kind::escape: escape(t); break;
+            case support::Token::Kind::csi:
+                if (!t.complete) fault("cut-off sequence");
+                else if (t.intermediate || (t.privateMarker && t.bytes[2] != '?')) fault("unknown sequence " + t.bytes.substr(1));
+                else csi(t.final, t.parameters, t.privateMarker);
+                break;
             }
         }
         for (int r = 1; r <= rows_; ++r)
@@ -114,36 +117,14 @@ private:
         wrapPending_ = false;
     }
 
-    std::size_t escape(const std::string& s, std::size_t i) {
-        if (i < s.size() && s[i] == 'M') {
+    void escape(const support::Token& t) {
+        if (t.final == 'M') {
             wrapPending_ = false;
             if (row_ == top_) fault("reverse index at the top");
             else --row_;
-            return i + 1;
-        }
-        if (i + 1 < s.size() && s[i] == '(' && s[i + 1] == 'B') return i + 2;  // G0 as ASCII, in xterm's sgr0
-        if (i >= s.size() || s[i] != '[') {
+        } else if (t.bytes != "\x1b(B") {  // G0 as ASCII, in xterm's sgr0, is allowed
             fault("unknown escape");
-            return i;
         }
-        ++i;
-        const bool priv = i < s.size() && s[i] == '?';
-        if (priv) ++i;
-        std::vector<int> p;
-        std::string number;
-        bool any = false;
-        for (; i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ';'); ++i) {
-            any = true;
-            if (s[i] == ';') p.push_back(number.empty() ? 0 : std::stoi(number)), number.clear();
-            else number += s[i];
-        }
-        if (any) p.push_back(number.empty() ? 0 : std::stoi(number));
-        if (i >= s.size()) {
-            fault("cut-off sequence");
-            return i;
-        }
-        csi(s[i], p, priv);
-        return i + 1;
     }
 
     void csi(char final, const std::vector<int>& p, bool priv) {
@@ -231,9 +212,9 @@ private:
 
 constexpr int windowCells = windowRows * screenColumns;
 
-TerminalProfile profileOf(const char* term, const char* colorTerm = "") {
+TerminalProfile profileOf(const char* term, const char* colourTerm = "") {
     ProfileEnvironment e;
-    e.term = term, e.colorTerm = colorTerm;
+    e.term = term, e.colourTerm = colourTerm;
     return makeProfile(e);
 }
 const TerminalProfile& xterm() {
@@ -484,9 +465,9 @@ TEST(Renderer, RandomScreensShowExactlyOnEveryTerminal) {
         bool sizeKnown;
     } setups[] = {{80, 25, false}, {100, 30, false}, {80, 25, true}, {81, 26, true}};
     for (const Setup& setup : setups) {
-        for (const char* colorTerm : {"", "truecolor", "no bce"}) {
-            const bool bce = std::string(colorTerm) != "no bce";
-            TerminalProfile profile = profileOf("xterm-256color", bce ? colorTerm : "");
+        for (const char* colourTerm : {"", "truecolor", "no bce"}) {
+            const bool bce = std::string(colourTerm) != "no bce";
+            TerminalProfile profile = profileOf("xterm-256color", bce ? colourTerm : "");
             profile.bce = bce;
             TerminalRenderer r(profile);
             if (setup.sizeKnown) r.setTerminalSize(setup.columns, setup.rows);

@@ -134,7 +134,7 @@ const Adjustment adjustments[] = {
 ProfileEnvironment ProfileEnvironment::fromProcess() {
     ProfileEnvironment e;
     if (const char* t = std::getenv("TERM")) e.term = t;
-    if (const char* c = std::getenv("COLORTERM")) e.colorTerm = c;
+    if (const char* c = std::getenv("COLORTERM")) e.colourTerm = c;
     if (const char* p = std::getenv("TERM_PROGRAM")) e.termProgram = p;
     // A marker counts where it is set to something: an empty TMUX or STY is
     // one cleared on the way (a test, a program run from outside the pane).
@@ -164,7 +164,7 @@ TerminalProfile makeProfile(const ProfileEnvironment& environment) {
         set_curterm(saved);
         p = ecma48Profile(term);
     }
-    p.trueColour = p.colours >= 8 && (environment.colorTerm == "truecolor" || environment.colorTerm == "24bit");
+    p.trueColour = p.colours >= 8 && (environment.colourTerm == "truecolor" || environment.colourTerm == "24bit");
     if (p.cursorAddressing)
         for (const Adjustment& a : adjustments)
             if (a.applies(environment, p)) a.apply(p), p.adjustments.push_back(a.record);

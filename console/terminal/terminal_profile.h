@@ -56,7 +56,7 @@ namespace console {
 // The parts of the environment the profile depends on.
 struct ProfileEnvironment {
     std::optional<std::string> term;  // TERM; nullopt when unset
-    std::string colorTerm;            // COLORTERM
+    std::string colourTerm;            // COLORTERM
     std::string termProgram;          // TERM_PROGRAM
     bool tmux = false;                // TMUX is set (not empty): inside a tmux pane
     bool sty = false;                 // STY is set (not empty): inside a GNU screen window

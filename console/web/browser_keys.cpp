@@ -66,12 +66,12 @@ char baseCharacter(std::string_view key, std::string_view code) {
     return 0;
 }
 
-BrowserKey program(std::string key) { return {BrowserKey::Use::program, std::move(key)}; }
+BrowserKey program(Key key) { return {BrowserKey::Use::program, key}; }
 
 // The program's key where the table has one, else the browser's.
-BrowserKey programIfAny(std::string key) {
+BrowserKey programIfAny(Key key) {
     if (key.empty()) return {};
-    return program(std::move(key));
+    return program(key);
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ BrowserKey browserKey(std::string_view key, std::string_view code, int flags) {
     if (alt) return programIfAny(altCharacterKey(baseCharacter(key, code)));
     if (ctrl) return programIfAny(ctrlCharacterKey(baseCharacter(key, code)));
     const int typed = unicodeToCp437(static_cast<char32_t>(character));
-    return program(typed < 0 ? std::string() : std::string(1, static_cast<char>(typed)));
+    return program(typed < 0 ? Key{} : Key::character(static_cast<std::uint8_t>(typed)));
 }
 
 }  // namespace console

@@ -1,8 +1,8 @@
 // A browser's key event as the console's key: the page (web/suite.js) hands
 // over the event's `key` and `code` names and its modifier flags, and this
 // decides, through the PC key table (console/terminal/key_table.h), whether
-// the key is the program's and which key string it is, so that a key maps in
-// the browser as on the terminal.
+// the key is the program's and which Key it is, so that a key maps in the
+// browser as on the terminal.
 //
 // The browser keeps its own keys: F5, F11 and F12 with any modifiers, Ctrl+R,
 // Ctrl+Shift+I/J/C, the zoom keys (Ctrl with -, =, + or 0) and every
@@ -13,8 +13,9 @@
 // place on a US keyboard (event.code); AltGr is neither Ctrl nor Alt.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "console/model/keys.h"
 
 namespace console {
 
@@ -26,12 +27,12 @@ inline constexpr int shift = 1, alt = 2, ctrl = 4, meta = 8, altGraph = 16, comp
 struct BrowserKey {
     enum class Use {
         browser,    // not the program's: the browser acts on it
-        program,    // the program's: `key` is its key string, empty for a
-                    // character the code page lacks (taken, and no key)
+        program,    // the program's: `key` is its Key, empty for a character
+                    // the code page lacks (taken, and no key)
         breakKey,   // the break key
     };
     Use use = Use::browser;
-    std::string key;
+    Key key;
 };
 
 BrowserKey browserKey(std::string_view key, std::string_view code, int flags);

@@ -6,5 +6,5 @@
 int main() {
     console::WebPlatform platform(suite::menuProgram);
     console::Console con(platform);
-    horoscope::mainLoop(con);
+    horoscope::run(con);
 }

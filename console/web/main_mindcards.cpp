@@ -6,5 +6,5 @@
 int main() {
     console::WebPlatform platform(suite::menuProgram);
     console::Console con(platform);
-    mindcards::mainSequence(con);
+    mindcards::run(con);
 }

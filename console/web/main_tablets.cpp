@@ -6,5 +6,5 @@
 int main() {
     console::WebPlatform platform(suite::menuProgram);
     console::Console con(platform);
-    tablets::mainSequence(con);
+    tablets::run(con);
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "console/terminal/cp437.h"
 #include "console/model/keys.h"
@@ -45,10 +46,16 @@ EM_JS(int, js_key_waiting, (), { return SuitePage.keyWaiting() ? 1 : 0; });
 EM_ASYNC_JS(void, js_wait_for_key, (double ms), { await SuitePage.waitForKey(ms); });
 EM_JS(void, js_discard_keys, (), { SuitePage.discardKeys(); });
 EM_JS(int, js_take_break, (), { return SuitePage.takeBreak() ? 1 : 0; });
-EM_JS(void, js_tone, (unsigned divisor, unsigned ticks, double frequency, double ms), {
-    SuitePage.tone(divisor >>> 0, ticks >>> 0, frequency, ms);
+// The tone schedule: `count` tones of four numbers each (divisor, frequency in
+// Hz, start and end in ms on the page's clock, performance.now()).
+EM_JS(void, js_play_schedule, (const double* tones, int count), {
+    const list = [];
+    for (let i = 0; i < count; ++i) {
+        const t = HEAPF64.subarray((tones >> 3) + i * 4, (tones >> 3) + i * 4 + 4);
+        list.push({ divisor: t[0], frequency: t[1], start: t[2], end: t[3] });
+    }
+    SuitePage.playSchedule(list);
 });
-EM_JS(void, js_cut_tone, (), { SuitePage.cutTone(); });
 EM_ASYNC_JS(int, js_hand_over, (), {
     return await SuitePage.handOver();
 });
@@ -59,11 +66,6 @@ EM_ASYNC_JS(void, js_park, (), { await new Promise(() => {}); });
 namespace console {
 
 namespace {
-
-// A key string as it waits in the page's type-ahead queue: 0..255 a one-byte
-// key, extendedBase + code an extended key; suite_key_event makes these and
-// takeKey reads them, the page only keeps them in order.
-constexpr int extendedBase = 256;
 
 // The hand-over's outcomes as the page reports them.
 enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUnreachable = 3 };
@@ -95,10 +97,10 @@ void WebPlatform::sleepUntil(Nanos deadline) {
 }
 
 Key WebPlatform::takeKey() {
-    const int k = js_take_key();
-    if (k < 0) return Key{};
-    const Key key = k >= extendedBase ? Key::extended(static_cast<std::uint8_t>(k - extendedBase))
-                                      : Key::character(static_cast<std::uint8_t>(k));
+    // The page's type-ahead queue holds keys as suite_key_event numbered
+    // them (keyNumber); the page only keeps them in order.
+    const Key key = keyFromNumber(js_take_key());
+    if (key.empty()) return key;
     if (key.isExtended()) js_key_taken(0, key.code());
     else js_key_taken(key.code(), -1);
     return key;
@@ -137,12 +139,18 @@ void WebPlatform::present(const Screen& screen) {
     haveShown_ = true;
 }
 
-void WebPlatform::soundTone(std::uint32_t divisor, std::uint32_t playerTicks) {
-    js_tone(divisor, playerTicks, static_cast<double>(timerHz) / divisor,
-            playerTicksToSeconds(static_cast<double>(playerTicks)) * 1000);
+void WebPlatform::playSchedule(std::span<const ScheduledTone> tones) {
+    // now() is performance.now() in ns: the page takes the times back in ms.
+    std::vector<double> numbers;
+    numbers.reserve(tones.size() * 4);
+    for (const ScheduledTone& tone : tones) {
+        numbers.push_back(tone.divisor);
+        numbers.push_back(static_cast<double>(timerHz) / tone.divisor);
+        numbers.push_back(static_cast<double>(tone.start) / 1e6);
+        numbers.push_back(static_cast<double>(tone.end) / 1e6);
+    }
+    js_play_schedule(numbers.data(), static_cast<int>(tones.size()));
 }
-
-void WebPlatform::soundCutCurrent() { js_cut_tone(); }
 
 int WebPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute) {
     // The suite's menu program is the suite's index page; no other program
@@ -176,11 +184,11 @@ void WebPlatform::exitProgram(int status, const Screen& screen) {
 // console::browserFlag has them. The answer tells the page what to do with
 // the event: keyForBrowser, leave it to the browser; keyBreak, the break
 // key; keyNone, take it from the browser, but it is no key; anything else
-// (0 and up) take it and queue that for takeKey. The page calls it also while
-// the program waits (Asyncify has unwound the program's stack): it never
-// waits itself, which makes that safe. The page calls the export directly,
-// not through ccall, which takes any call made while the program waits for
-// one that went asynchronous.
+// (0 and up, console::keyNumber's numbering) take it and queue that for
+// takeKey. The page calls it also while the program waits (Asyncify has
+// unwound the program's stack): it never waits itself, which makes that safe.
+// The page calls the export directly, not through ccall, which takes any call
+// made while the program waits for one that went asynchronous.
 extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int flags) {
     constexpr int keyForBrowser = -1, keyBreak = -2, keyNone = -3;
     const console::BrowserKey k = console::browserKey(key, code, flags);
@@ -190,6 +198,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char*
     case console::BrowserKey::Use::program: break;
     }
     if (k.key.empty()) return keyNone;
-    if (k.key.size() > 1) return console::extendedBase + static_cast<std::uint8_t>(k.key[1]);
-    return static_cast<std::uint8_t>(k.key[0]);
+    return console::keyNumber(k.key);
 }

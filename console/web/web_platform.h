@@ -25,8 +25,7 @@ public:
     void discardKeys() override;
     bool takeBreak() override;
     void present(const Screen& screen) override;
-    void soundTone(std::uint32_t divisor, std::uint32_t playerTicks) override;
-    void soundCutCurrent() override;
+    void playSchedule(std::span<const ScheduledTone> tones) override;
     int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 

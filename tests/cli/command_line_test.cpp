@@ -70,7 +70,8 @@ TEST(CommandLine, HelpOnStandardOutput) {
         EXPECT_EQ(r.status, 0) << p.name;
         EXPECT_EQ(r.err, "") << p.name;
         EXPECT_EQ(r.out.rfind("Usage: " + p.name + " [--help | --version]\n", 0), 0u) << r.out;
-        for (const std::string& common : std::vector<std::string>{"Ctrl+\\", "80 columns and 25 rows", "COLORTERM", p.name + "(6)"})
+        for (const std::string& common : std::vector<std::string>{"Ctrl+\\", "80 columns and 25 rows", "COLORTERM", p.name + "(6)",
+                                                                  "Exit status:\n  0  ", "\n  1  a run-time error", "\n  2  a bad argument"})
             EXPECT_NE(r.out.find(common), std::string::npos) << p.name << ": " << common;
         for (const std::string& mention : p.helpMentions)
             EXPECT_NE(r.out.find(mention), std::string::npos) << p.name << ": " << mention;

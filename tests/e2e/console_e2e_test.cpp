@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "console/model/exit_status.h"
 #include "terminal_session.h"
 #include "tests/support/terminal_modes.h"
 
@@ -29,7 +30,7 @@ TEST(ConsoleTerminal, FailedHandOverIsAnErrorLineOnRow2) {
         TempDirectory dir;
         ASSERT_EQ(std::system(("cd " + dir.path() + " && " + c.setup).c_str()), 0);
         TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"handover", c.name});
-        ASSERT_EQ(term.waitExit(), 0) << c.name;
+        ASSERT_EQ(term.waitExit(), console::exitStatus::runtimeError) << c.name;
         EXPECT_EQ(term.text(2, 1, static_cast<int>(std::string(c.error).size())), c.error) << c.setup;
         EXPECT_EQ(term.cell(2, 1).foreground, 7);
         EXPECT_EQ(term.cell(2, 1).background, 0);

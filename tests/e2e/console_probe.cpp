@@ -3,7 +3,8 @@
 //   handover NAME  clears to black on black, then hands over to NAME
 //   ring           plays a short two-tone ring ending in a silent tail, then
 //                  prints "done" and waits for a key
-//   keys           echoes every key string as hex on its own row until "q"
+//   keys           echoes every key as hex (an extended key as 00 and its
+//                  code) on its own row until "q"
 //   crash          writes a screen, waits for a key, then takes the signal
 //                  of a memory fault
 #include <csignal>
@@ -37,11 +38,12 @@ int main(int argc, char** argv) {
             const console::Key key = con.readKey();
             if (key.empty()) continue;
             if (key.isChar('q')) con.endProgram();
-            std::string hex;
-            char buffer[4];
-            for (unsigned char c : key.bytes()) std::snprintf(buffer, sizeof buffer, "%02X ", c), hex += buffer;
+            // As the PC keyboard service hands the key over: an extended
+            // key as a zero byte and its code.
+            char hex[8];
+            std::snprintf(hex, sizeof hex, key.isExtended() ? "00 %02X " : "%02X ", key.code());
             con.moveCursor(row, 1);
-            con.printText(hex + "      ");
+            con.printText(std::string(hex) + "      ");
             row = row % 24 + 1;
         }
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "console/model/exit_status.h"
 #include "terminal_session.h"
 #include "tests/support/terminal_modes.h"
 
@@ -122,8 +123,9 @@ TEST_F(HoroscopeTerminal, FullReadingAndHandOverWithTypeAhead) {
 TEST_F(HoroscopeTerminal, MissingMenuProgramLeavesTheErrorLine) {
     start();
     term->send("13\r");
-    ASSERT_EQ(term->waitExit(), 0);
-    EXPECT_EQ(term->text(2, 1, 22), "Error 53  at pgm-ctr: ");
+    ASSERT_EQ(term->waitExit(), console::exitStatus::runtimeError);
+    // The place of the hand-over (console::errorLocation): the same in every build.
+    EXPECT_EQ(term->text(2, 1, 28), "Error 53  at pgm-ctr: 40462 ");
     EXPECT_EQ(term->cell(2, 1).foreground, 7);
     EXPECT_EQ(term->cell(2, 1).background, 0);
     EXPECT_TRUE(restored(term->modes()));
@@ -181,7 +183,7 @@ TEST_F(HoroscopeTerminal, GarbageInputNeitherCrashesNorHangs) {
     term->send("\x1b");
     term->settle(100ms);
     term->send("13\r");  // known keys still work
-    ASSERT_EQ(term->waitExit(10s), 0);
+    ASSERT_EQ(term->waitExit(10s), console::exitStatus::runtimeError);
     EXPECT_EQ(term->text(2, 1, 9), "Error 53 ");
     EXPECT_TRUE(restored(term->modes()));
 }

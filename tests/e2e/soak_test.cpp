@@ -8,6 +8,7 @@
 #include <csignal>
 #include <random>
 
+#include "console/model/exit_status.h"
 #include "terminal_session.h"
 #include "tests/support/terminal_modes.h"
 
@@ -55,7 +56,7 @@ TEST(Soak, Horoscope) {
     term.send("\x1b");
     term.settle(100ms);
     term.send("13\r");
-    ASSERT_EQ(term.waitExit(10s), 0);
+    ASSERT_EQ(term.waitExit(10s), console::exitStatus::runtimeError);
     EXPECT_EQ(term.text(2, 1, 9), "Error 53 ");
     EXPECT_TRUE(restored(term.modes()));
 }

@@ -27,6 +27,7 @@
 #include "mindcards.h"
 #include "tablets.h"
 #include "terminal_session.h"
+#include "tests/support/escape_tokens.h"
 
 // Last: <term.h> defines every capability's name as a macro.
 #include <term.h>
@@ -46,36 +47,17 @@ constexpr const char* unknownTerm = "suite-no-such-terminal";
 // byte) and C0 controls; text is left out.
 std::vector<std::string> controlFunctions(const std::string& s) {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b == 0x1b && i + 1 < s.size() && s[i + 1] == '[') {
-            std::size_t j = i + 2;
-            while (j < s.size() && (static_cast<unsigned char>(s[j]) < 0x40 || static_cast<unsigned char>(s[j]) > 0x7e)) ++j;
-            out.push_back(s.substr(i, j + 1 - i));
-            i = j + 1;
-        } else if (b == 0x1b && i + 2 < s.size() && (s[i + 1] == '(' || s[i + 1] == ')')) {
-            out.push_back(s.substr(i, 3)), i += 3;
-        } else if (b == 0x1b) {
-            out.push_back(s.substr(i, 2)), i += 2;
-        } else if (b < 0x20 || b == 0x7f) {
-            out.push_back(s.substr(i, 1)), ++i;
-        } else {
-            ++i;
-        }
-    }
+    for (const support::Token& t : support::tokenize(s))
+        if (t.kind != support::Token::Kind::text) out.push_back(t.bytes);
     return out;
 }
 
 bool isSgr(const std::string& f) { return f.size() >= 3 && f[0] == 0x1b && f[1] == '[' && f.back() == 'm'; }
 
+// An SGR's parameters; none is 0.
 std::vector<int> sgrParameters(const std::string& f) {
-    std::vector<int> p;
-    std::string n;
-    for (std::size_t i = 2; i + 1 < f.size(); ++i) {
-        if (f[i] == ';') p.push_back(n.empty() ? 0 : std::stoi(n)), n.clear();
-        else n += f[i];
-    }
-    p.push_back(n.empty() ? 0 : std::stoi(n));
+    std::vector<int> p = support::tokenize(f).front().parameters;
+    if (p.empty()) p.push_back(0);
     return p;
 }
 
@@ -278,7 +260,7 @@ private:
 
 struct Case {
     const char* term;
-    const char* colorTerm;
+    const char* colourTerm;
 };
 
 const Case cases[] = {
@@ -289,7 +271,7 @@ const Case cases[] = {
 
 TerminalProfile profileFor(const Case& c) {
     ProfileEnvironment e;
-    e.term = c.term, e.colorTerm = c.colorTerm;
+    e.term = c.term, e.colourTerm = c.colourTerm;
     return makeProfile(e);
 }
 
@@ -298,7 +280,7 @@ TerminalProfile profileFor(const Case& c) {
 class RenderingPlatform : public ScriptedPlatform {
 public:
     RenderingPlatform(const Case& c, int columns, int rows)
-        : renderer_(profileFor(c)), checker_(allowedFor(c.term, *c.colorTerm != 0)), replay_(columns, rows) {
+        : renderer_(profileFor(c)), checker_(allowedFor(c.term, *c.colourTerm != 0)), replay_(columns, rows) {
         renderer_.setTerminalSize(columns, rows);
     }
     void present(const Screen& screen) override {
@@ -353,12 +335,12 @@ struct Program {
 };
 
 const Program programs[] = {
-    {"horoscope", "5\rxm12\rxe", [](Console& c) { horoscope::mainLoop(c); }},
-    {"tablets", " am wex", [](Console& c) { tablets::mainSequence(c); }},
-    {"mindcards", "ynynnnrnnnnnyqq", [](Console& c) { mindcards::mainSequence(c); }},
+    {"horoscope", "5\rxm12\rxe", [](Console& c) { horoscope::run(c); }},
+    {"tablets", " am wex", [](Console& c) { tablets::run(c); }},
+    {"mindcards", "ynynnnrnnnnnyqq", [](Console& c) { mindcards::run(c); }},
 };
 
-std::string label(const Case& c) { return std::string(c.term) + (*c.colorTerm ? std::string(" COLORTERM=") + c.colorTerm : ""); }
+std::string label(const Case& c) { return std::string(c.term) + (*c.colourTerm ? std::string(" COLORTERM=") + c.colourTerm : ""); }
 
 TEST(TerminalProfiles, ProgramScreensUseOnlyTheProfileAndShowExactly) {
     for (const Case& c : cases)
@@ -422,7 +404,7 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
         const char* term;
         bool tmux, sty;
         const char* termProgram;
-        const char* colorTerm;
+        const char* colourTerm;
         bool bce, scrollUp, bright, bold, trueColour;
     } expects[] = {
         {"xterm-256color", false, false, "", "", true, true, true, false, false},
@@ -438,7 +420,7 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
     };
     for (const Expect& e : expects) {
         ProfileEnvironment env;
-        env.term = e.term, env.tmux = e.tmux, env.sty = e.sty, env.termProgram = e.termProgram, env.colorTerm = e.colorTerm;
+        env.term = e.term, env.tmux = e.tmux, env.sty = e.sty, env.termProgram = e.termProgram, env.colourTerm = e.colourTerm;
         const TerminalProfile p = makeProfile(env);
         const TerminalOps ops(p);
         const std::string what = std::string(e.term) + (e.tmux ? " TMUX" : "") + (e.sty ? " STY" : "") + " " + e.termProgram;

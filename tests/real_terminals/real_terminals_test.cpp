@@ -49,6 +49,7 @@
 #include "mindcards.h"
 #include "tablets.h"
 #include "terminal_session.h"
+#include "tests/support/escape_tokens.h"
 
 namespace {
 
@@ -152,11 +153,7 @@ struct Pen {
     bool blink = false, bold = false, reverse = false, other = false;
 };
 
-void applySgr(Pen& pen, const std::string& parameters) {
-    std::vector<int> p;
-    std::stringstream in(parameters);
-    std::string item;
-    while (std::getline(in, item, ';')) p.push_back(item.empty() ? 0 : std::stoi(item));
+void applySgr(Pen& pen, std::vector<int> p) {
     if (p.empty()) p.push_back(0);
     for (std::size_t i = 0; i < p.size(); ++i) {
         const int v = p[i];
@@ -203,23 +200,14 @@ SeenScreen parseCapture(const std::string& captured) {
     Pen pen;
     int row = 1, column = 1;
     for (std::size_t i = 0; i < captured.size() && row <= 25;) {
-        const char c = captured[i];
-        if (c == '\n') {
-            ++row, column = 1, ++i;
-        } else if (c == '\x1b') {
-            // CSI parameters final; capture-pane writes only SGR ('m').
-            std::size_t j = i + 1;
-            if (j < captured.size() && captured[j] == '[') {
-                ++j;
-                const std::size_t start = j;
-                while (j < captured.size() && (captured[j] < 0x40 || captured[j] > 0x7E)) ++j;
-                if (j < captured.size() && captured[j] == 'm') applySgr(pen, captured.substr(start, j - start));
-                i = j + 1;
-            } else {
-                i = j + 1;
-            }
+        const support::Token t = support::nextToken(captured, i);
+        if (t.kind == support::Token::Kind::control && t.character == '\n') {
+            ++row, column = 1;
+        } else if (t.kind == support::Token::Kind::csi || t.kind == support::Token::Kind::escape) {
+            // capture-pane writes only SGR ('m'); anything else is passed over.
+            if (t.kind == support::Token::Kind::csi && t.final == 'm' && !t.privateMarker) applySgr(pen, t.parameters);
         } else {
-            const char32_t glyph = console::nextUtf8(captured, i);
+            const char32_t glyph = t.character;
             if (column > 80) continue;
             SeenCell& cell = at(screen, row, column++);
             cell.glyph = glyph;
@@ -406,11 +394,11 @@ struct Flow {
 
 std::vector<Flow> flows() {
     return {
-        {"horoscope", HOROSCOPE_PATH, [](console::Console& c) { horoscope::mainLoop(c); },
+        {"horoscope", HOROSCOPE_PATH, [](console::Console& c) { horoscope::run(c); },
          {{"the menu", "", 10s}, {"Taurus, page 1", "5\r", 10s}, {"Taurus, page 2", "x", 10s}}},
-        {"tablets", TABLETS_PATH, [](console::Console& c) { tablets::mainSequence(c); },
+        {"tablets", TABLETS_PATH, [](console::Console& c) { tablets::run(c); },
          {{"the title", "", 10s}, {"the tablet", " ", 10s}, {"answer 1", "m", 10s}}},
-        {"mindcards", MINDCARDS_PATH, [](console::Console& c) { mindcards::mainSequence(c); },
+        {"mindcards", MINDCARDS_PATH, [](console::Console& c) { mindcards::run(c); },
          {{"card 1", "", 20s}, {"the verdict for 5", "YnYnnn", 30s}}},
     };
 }

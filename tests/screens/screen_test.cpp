@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 using console::Console;
 
 const std::map<std::string, std::function<void(Console&)>> programs = {
-    {"horoscope", horoscope::mainLoop},
-    {"tablets", tablets::mainSequence},
-    {"mindcards", mindcards::mainSequence},
+    {"horoscope", horoscope::run},
+    {"tablets", tablets::run},
+    {"mindcards", mindcards::run},
 };
 
 // The scripted platform, stopped at the n-th wait for time once every key
@@ -65,20 +65,23 @@ TEST_P(ScreenFileTest, ProgramDrawsTheScreen) {
     const auto program = programs.find(file.program);
     ASSERT_NE(program, programs.end()) << "no program " << file.program;
 
-    support::ScriptedSession<StoppingPlatform> session;
-    session.platform.stopAtWait = file.untilWait;
-    session.platform.type(file.keys);
-    const console::Outcome outcome = session.run(program->second);
-    ASSERT_EQ(outcome.kind, console::Outcome::Kind::outOfKeys) << "the program ended or handed over";
-    EXPECT_EQ(session.platform.keysLeft(), 0u);
-    const console::Screen& shown = session.platform.shown();
-
-    if (updating) {
-        file.screen = shown;
-        std::ofstream(GetParam(), std::ios::binary) << support::formatScreenFile(file);
-        return;
+    // Each step plays the run again with the keys of every step up to it,
+    // which shows the screen the step's keys lead to in one run.
+    std::string keys;
+    for (support::ScreenFile::Step& step : file.steps) {
+        SCOPED_TRACE("step " + std::to_string(&step - file.steps.data() + 1));
+        keys += step.keys;
+        support::ScriptedSession<StoppingPlatform> session;
+        session.platform.stopAtWait = step.untilWait;
+        session.platform.type(keys);
+        const console::Outcome outcome = session.run(program->second);
+        ASSERT_EQ(outcome.kind, console::Outcome::Kind::outOfKeys) << "the program ended or handed over";
+        EXPECT_EQ(session.platform.keysLeft(), 0u);
+        const console::Screen& shown = session.platform.shown();
+        if (updating) step.screen = shown;
+        else EXPECT_TRUE(support::sameScreen(step.screen, shown)) << GetParam().string();
     }
-    EXPECT_TRUE(support::sameScreen(file.screen, shown)) << GetParam().string();
+    if (updating) std::ofstream(GetParam(), std::ios::binary) << support::formatScreenFile(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFileTest, ::testing::ValuesIn(screenFiles()),
@@ -93,19 +96,33 @@ TEST(ScreenFileFormat, WritesAndReadsTheSameScreen) {
     support::ScreenFile file;
     file.comments = {"a test screen"};
     file.program = "tablets";
-    file.keys = std::string("a\r\x1b\\\"\0H", 7);
-    file.untilWait = 2;
-    file.screen.at(1, 1) = {0, console::TextAttribute::make(14, 1, true)};
-    file.screen.at(3, 80) = {255, console::TextAttribute::make(0, 7)};
-    file.screen.at(25, 40) = {201, console::TextAttribute::make(15, 4)};
-    file.screen.cursorRow = 23, file.screen.cursorColumn = 9, file.screen.cursorVisible = true;
+    support::ScreenFile::Step first, second;
+    first.keys = "a\r\x1b\\\"\x82";
+    first.untilWait = 2;
+    first.screen.at(1, 1) = {0, console::TextAttribute::make(14, 1, true)};
+    first.screen.at(3, 80) = {255, console::TextAttribute::make(0, 7)};
+    first.screen.at(25, 40) = {201, console::TextAttribute::make(15, 4)};
+    first.screen.cursorRow = 23, first.screen.cursorColumn = 9, first.screen.cursorVisible = true;
+    second.keys = "m";
+    second.screen.at(2, 2) = {65, console::TextAttribute::make(1, 2)};
+    file.steps = {first, second};
     const support::ScreenFile read = support::parseScreenFile(support::formatScreenFile(file));
     EXPECT_EQ(read.comments, file.comments);
     EXPECT_EQ(read.program, file.program);
-    EXPECT_EQ(read.keys, file.keys);
-    EXPECT_EQ(read.untilWait, 2);
-    EXPECT_TRUE(support::sameScreen(file.screen, read.screen));
-    EXPECT_FALSE(support::sameScreen(console::Screen{}, read.screen));
+    ASSERT_EQ(read.steps.size(), 2u);
+    EXPECT_EQ(read.steps[0].keys, first.keys);
+    EXPECT_EQ(read.steps[0].untilWait, 2);
+    EXPECT_TRUE(support::sameScreen(first.screen, read.steps[0].screen));
+    EXPECT_EQ(read.steps[1].keys, "m");
+    EXPECT_EQ(read.steps[1].untilWait, 0);
+    EXPECT_TRUE(support::sameScreen(second.screen, read.steps[1].screen));
+    EXPECT_FALSE(support::sameScreen(console::Screen{}, read.steps[0].screen));
+    // Directives alone, as a new file is written before its screens: one
+    // step for each keys directive.
+    const support::ScreenFile fresh = support::parseScreenFile("program tablets\nkeys \" \"\nkeys \"a\"\nuntil wait\n", false);
+    ASSERT_EQ(fresh.steps.size(), 2u);
+    EXPECT_EQ(fresh.steps[1].keys, "a");
+    EXPECT_EQ(fresh.steps[1].untilWait, 1);
 
     std::string text = support::formatScreenFile(file);
     text.replace(text.find("legend\na"), 8, "legend\nz");

@@ -1,8 +1,9 @@
 // Real sound through SDL's disk audio driver, which writes what the device
 // would play to a file (and, with no delay, far faster than real time): the
 // recorded waveform of a short ring is checked for frequency, length, gaps
-// and the silent ultrasonic tail. The sound's clock is held still at the
-// moment the device opens, so where that is after the ring has begun the
+// and the silent ultrasonic tail. The ring is the console's tone schedule,
+// handed to the player whole. The sound's clock is held still at the moment
+// the device opens, so where that is after the ring has begun the
 // recording shows what a late opening leaves of it: the tones that fell due
 // before are missing, the one sounding is heard from where the schedule has
 // reached, and nothing after it moves.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "console/model/timing.h"
+#include "console/model/tone_queue.h"
 #include "console/sound/sdl_sound.h"
 
 namespace console {
@@ -32,11 +34,11 @@ std::vector<float> recordRing(const std::string& file, Nanos openAt) {
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     {
+        ToneQueue ring;
+        for (int i = 0; i < 4; ++i) ring.append(2209, 19, 0), ring.append(1835, 16, 0);
+        ring.append(36, 320, 0);
         SdlSound sound([openAt] { return openAt; });
-        sound.lock();
-        for (int i = 0; i < 4; ++i) sound.tone(2209, 19, 0), sound.tone(1835, 16, 0);
-        sound.tone(36, 320, 0);
-        sound.unlock();
+        sound.play(ring.tones());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sound.close();
     }

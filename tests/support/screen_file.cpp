@@ -49,7 +49,6 @@ std::string escapeKeys(std::string_view keys) {
         if (c == '\r') out += "\\r";
         else if (c == '\b') out += "\\b";
         else if (c == 27) out += "\\e";
-        else if (c == 0) out += "\\0";
         else if (c == '\\' || c == '"') out += '\\', out += ch;
         else if (c < 32 || c > 126) {
             char buffer[5];
@@ -73,7 +72,6 @@ std::string unescapeKeys(std::string_view quoted) {
         if (e == 'r') out += '\r';
         else if (e == 'b') out += '\b';
         else if (e == 'e') out += '\x1b';
-        else if (e == '0') out += '\0';
         else if (e == 'x' && i + 2 < s.size()) out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16)), i += 2;
         else out += e;
     }
@@ -99,8 +97,37 @@ ScreenFile parseScreenFile(const std::string& text, bool screenRequired) {
     std::map<char32_t, TextAttribute> legend;
     std::vector<std::vector<char32_t>>* rows = nullptr;
     bool inLegend = false;
+    ScreenFile::Step step;
+    // Whether a step is being read, and which of its parts have been.
+    bool stepOpen = false, hasKeys = false, hasUntil = false, hasCursor = false;
     const auto fail = [&](const std::string& what) {
         throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + what);
+    };
+    // Ends the step being read: its screen from the rows and the legend.
+    const auto endStep = [&] {
+        if (!stepOpen) return;
+        stepOpen = hasKeys = hasUntil = hasCursor = false;
+        if (!screenRequired && glyphs.empty() && colourRows.empty()) {
+            file.steps.push_back(step), step = {};
+            return;
+        }
+        if (glyphs.size() != console::screenRows || colourRows.size() != console::screenRows) fail("25 text and 25 colour rows");
+        for (int r = 0; r < console::screenRows; ++r)
+            for (int c = 0; c < console::screenColumns; ++c) {
+                const auto code = codeOfGlyph().find(glyphs[r][c]);
+                if (code == codeOfGlyph().end()) fail("row " + std::to_string(r + 1) + ": a glyph outside code page 437");
+                const auto attribute = legend.find(colourRows[r][c]);
+                if (attribute == legend.end()) fail("row " + std::to_string(r + 1) + ": a colour letter not in the legend");
+                step.screen.at(r + 1, c + 1) = ScreenCell{code->second, attribute->second};
+            }
+        file.steps.push_back(step), step = {};
+        glyphs.clear(), colourRows.clear(), legend.clear();
+    };
+    // A directive of a step, which starts the next step when the one being
+    // read has its screen or already has this directive or a later one.
+    const auto stepDirective = [&](bool laterSeen) {
+        if (stepOpen && (!glyphs.empty() || laterSeen)) endStep();
+        stepOpen = true;
     };
     try {
         while (std::getline(in, line)) {
@@ -127,32 +154,37 @@ ScreenFile parseScreenFile(const std::string& text, bool screenRequired) {
                 continue;
             }
             rows = nullptr, inLegend = false;
-            if (word == "program") words >> file.program;
-            else if (word == "keys") file.keys = unescapeKeys(line.substr(5));
-            else if (word == "until") {
+            if (word == "program") {
+                words >> file.program;
+            } else if (word == "keys") {
+                stepDirective(hasKeys || hasUntil || hasCursor);
+                hasKeys = true;
+                step.keys = unescapeKeys(line.substr(5));
+            } else if (word == "until") {
+                stepDirective(hasUntil || hasCursor);
+                hasUntil = true;
                 words >> word;
                 if (word != "key" && word != "wait") fail("until key or until wait");
-                file.untilWait = 0;
-                if (word == "wait" && !(words >> file.untilWait)) file.untilWait = 1;
+                step.untilWait = 0;
+                if (word == "wait" && !(words >> step.untilWait)) step.untilWait = 1;
             } else if (word == "cursor") {
+                stepDirective(hasCursor);
+                hasCursor = true;
                 std::string shown;
-                words >> file.screen.cursorRow >> file.screen.cursorColumn >> shown;
-                file.screen.cursorVisible = shown == "shown";
-            } else if (word == "text") rows = &glyphs;
-            else if (word == "colours") rows = &colourRows;
-            else if (word == "legend") inLegend = true;
-            else fail("unknown directive " + word);
-        }
-        if (!screenRequired && glyphs.empty() && colourRows.empty()) return file;
-        if (glyphs.size() != console::screenRows || colourRows.size() != console::screenRows) fail("25 text and 25 colour rows");
-        for (int r = 0; r < console::screenRows; ++r)
-            for (int c = 0; c < console::screenColumns; ++c) {
-                const auto code = codeOfGlyph().find(glyphs[r][c]);
-                if (code == codeOfGlyph().end()) fail("row " + std::to_string(r + 1) + ": a glyph outside code page 437");
-                const auto attribute = legend.find(colourRows[r][c]);
-                if (attribute == legend.end()) fail("row " + std::to_string(r + 1) + ": a colour letter not in the legend");
-                file.screen.at(r + 1, c + 1) = ScreenCell{code->second, attribute->second};
+                words >> step.screen.cursorRow >> step.screen.cursorColumn >> shown;
+                step.screen.cursorVisible = shown == "shown";
+            } else if (word == "text") {
+                stepOpen = true, rows = &glyphs;
+            } else if (word == "colours") {
+                rows = &colourRows;
+            } else if (word == "legend") {
+                inLegend = true;
+            } else {
+                fail("unknown directive " + word);
             }
+        }
+        if (!stepOpen && file.steps.empty()) stepOpen = true;  // a file of no step directives: one step, no keys
+        endStep();
     } catch (const std::logic_error&) {
         fail("unreadable");
     }
@@ -163,38 +195,43 @@ std::string formatScreenFile(const ScreenFile& file) {
     std::string out;
     for (const std::string& comment : file.comments) out += comment.empty() ? "#\n" : "# " + comment + "\n";
     out += "program " + file.program + "\n";
-    if (!file.keys.empty()) out += "keys " + escapeKeys(file.keys) + "\n";
-    if (file.untilWait == 1) out += "until wait\n";
-    if (file.untilWait > 1) out += "until wait " + std::to_string(file.untilWait) + "\n";
-    const Screen& s = file.screen;
-    out += "cursor " + std::to_string(s.cursorRow) + " " + std::to_string(s.cursorColumn) +
-           (s.cursorVisible ? " shown\n" : " hidden\n");
-    std::vector<TextAttribute> seen;
-    std::string text = "text\n", colours = "colours\n";
-    for (int r = 1; r <= console::screenRows; ++r) {
-        text += '|', colours += '|';
-        for (int c = 1; c <= console::screenColumns; ++c) {
-            console::appendUtf8(text, glyphOf(s.at(r, c).code));
-            std::size_t k = 0;
-            while (k < seen.size() && seen[k] != s.at(r, c).attribute) ++k;
-            if (k == seen.size()) seen.push_back(s.at(r, c).attribute);
-            colours += legendLetters.at(k);
+    for (const ScreenFile::Step& step : file.steps) {
+        if (!step.keys.empty()) out += "keys " + escapeKeys(step.keys) + "\n";
+        if (step.untilWait == 1) out += "until wait\n";
+        if (step.untilWait > 1) out += "until wait " + std::to_string(step.untilWait) + "\n";
+        const Screen& s = step.screen;
+        out += "cursor " + std::to_string(s.cursorRow) + " " + std::to_string(s.cursorColumn) +
+               (s.cursorVisible ? " shown\n" : " hidden\n");
+        std::vector<TextAttribute> seen;
+        std::string text = "text\n", colours = "colours\n";
+        for (int r = 1; r <= console::screenRows; ++r) {
+            text += '|', colours += '|';
+            for (int c = 1; c <= console::screenColumns; ++c) {
+                console::appendUtf8(text, glyphOf(s.at(r, c).code));
+                std::size_t k = 0;
+                while (k < seen.size() && seen[k] != s.at(r, c).attribute) ++k;
+                if (k == seen.size()) seen.push_back(s.at(r, c).attribute);
+                colours += legendLetters.at(k);
+            }
+            text += "|\n", colours += "|\n";
         }
-        text += "|\n", colours += "|\n";
+        out += text + colours + "legend\n";
+        for (std::size_t k = 0; k < seen.size(); ++k)
+            out += std::string(1, legendLetters[k]) + " " + std::to_string(seen[k].foreground()) + " on " +
+                   std::to_string(seen[k].background()) + (seen[k].blink() ? " blink\n" : "\n");
     }
-    out += text + colours + "legend\n";
-    for (std::size_t k = 0; k < seen.size(); ++k)
-        out += std::string(1, legendLetters[k]) + " " + std::to_string(seen[k].foreground()) + " on " +
-               std::to_string(seen[k].background()) + (seen[k].blink() ? " blink\n" : "\n");
     return out;
 }
 
-console::Screen expectedScreen(const std::string& name) {
+console::Screen expectedScreen(const std::string& name, int step) {
     std::ifstream in(std::string(SUITE_SCREENS_DIR) + "/" + name, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + name);
     std::ostringstream text;
     text << in.rdbuf();
-    return parseScreenFile(text.str()).screen;
+    const ScreenFile file = parseScreenFile(text.str());
+    if (step < 1 || step > static_cast<int>(file.steps.size()))
+        throw std::runtime_error(name + " has no step " + std::to_string(step));
+    return file.steps[static_cast<std::size_t>(step - 1)].screen;
 }
 
 ::testing::AssertionResult sameScreen(const Screen& expected, const Screen& actual) {

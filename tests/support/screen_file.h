@@ -1,14 +1,18 @@
 // Whole expected screens as data files, in the manner of a terminal
 // emulator's data-script tests: a few directives saying which program runs
 // with which keys, then the 25 rows of text and a colour map of the 25 rows,
-// one letter a cell, with a legend. One runner (tests/screens/) plays each
-// file on the scripted platform and compares the screen cell for cell.
+// one letter a cell, with a legend; then, for a file of several steps, the
+// keys typed next and the screen after them, and so on. One runner
+// (tests/screens/) plays each file on the scripted platform and compares
+// every step's screen cell for cell.
 //
 // The format, line by line:
 //   # ...                      a comment (kept when the file is rewritten)
 //   program NAME               horoscope, tablets or mindcards
-//   keys "..."                 typed at once; \r \b \e \\ \" \xHH escapes,
-//                              \0 and the next character one extended key
+//   then, for each step:
+//   keys "..."                 typed at once, one ordinary key a character,
+//                              after the keys of the steps before; \r \b \e
+//                              \\ \" \xHH escapes
 //   until key|wait [N]         where the screen is taken: when the program
 //                              waits for a key with none left (the default),
 //                              or at its first (N-th) wait for time (a delay
@@ -19,6 +23,7 @@
 //                              and U+00A0 (no-break space) for code 255
 //   colours                    then 25 lines |...80 letters...|
 //   legend                     then one line a letter: L FG on BG [blink]
+// A step's first directive after a complete screen starts the next step.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,11 +36,14 @@
 namespace support {
 
 struct ScreenFile {
+    struct Step {
+        std::string keys;   // the characters to type after the steps before
+        int untilWait = 0;  // 0: until the key wait; n: until the n-th wait for time
+        console::Screen screen;
+    };
     std::vector<std::string> comments;  // without the leading "# "
     std::string program;
-    std::string keys;  // the bytes to type
-    int untilWait = 0;  // 0: until the key wait; n: until the n-th wait for time
-    console::Screen screen;
+    std::vector<Step> steps;  // at least one
 };
 
 // Throws std::runtime_error naming the line at fault. Without
@@ -44,10 +52,11 @@ struct ScreenFile {
 ScreenFile parseScreenFile(const std::string& text, bool screenRequired = true);
 std::string formatScreenFile(const ScreenFile& file);
 
-// The expected screen of a file under tests/screens/, such as
-// "mindcards/opening.screen", for tests that look at screens of a run at
-// chosen moments. Throws std::runtime_error when it cannot be read.
-console::Screen expectedScreen(const std::string& name);
+// The expected screen of step `step` (from 1) of a file under
+// tests/screens/, such as "mindcards/opening.screen", for tests that look at
+// screens of a run at chosen moments. Throws std::runtime_error when it
+// cannot be read or has no such step.
+console::Screen expectedScreen(const std::string& name, int step = 1);
 
 // The same cells and cursor; else the first few differences.
 ::testing::AssertionResult sameScreen(const console::Screen& expected, const console::Screen& actual);

@@ -39,4 +39,19 @@ bool coloured(const Screen& screen, int row, int from, int to, TextAttribute att
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult frameIntact(const console::Screen& screen, console::TextAttribute attribute) {
+    const auto cell = [&](int row, int column, std::uint8_t code) {
+        return screen.at(row, column) == console::ScreenCell{code, attribute};
+    };
+    if (!cell(2, 2, 0xC9) || !cell(2, 79, 0xBB) || !cell(24, 2, 0xC8) || !cell(24, 79, 0xBC))
+        return ::testing::AssertionFailure() << "frame corner broken";
+    for (int c = 3; c <= 78; ++c)
+        if (!cell(2, c, 0xCD) || !cell(24, c, 0xCD))
+            return ::testing::AssertionFailure() << "frame broken at the top or bottom, column " << c;
+    for (int r = 3; r <= 23; ++r)
+        if (!cell(r, 2, 0xBA) || !cell(r, 79, 0xBA))
+            return ::testing::AssertionFailure() << "frame side broken on row " << r;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace support

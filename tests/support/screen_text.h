@@ -25,4 +25,8 @@ bool coloured(const console::Screen& screen, int row, int from, int to, console:
 ::testing::AssertionResult written(const console::Screen& screen, int row, int column, std::string_view text,
                                    console::TextAttribute attribute);
 
+// The programs' double-line frame (rows 2 to 24, columns 2 to 79: corners,
+// sides) stands whole, every cell of it in `attribute`.
+::testing::AssertionResult frameIntact(const console::Screen& screen, console::TextAttribute attribute);
+
 }  // namespace support

@@ -17,7 +17,7 @@ template <class Platform = console::ScriptedPlatform>
 struct ScriptedSession {
     struct Taken {
         console::Nanos at;
-        std::string key;        // the key string
+        console::Key key;
         console::Screen screen;  // as the program had drawn it when it took the key
     };
 
@@ -26,13 +26,13 @@ struct ScriptedSession {
     console::Nanos start = platform.now();
     std::vector<Taken> taken;
     // Called after each key is recorded.
-    std::function<void(const std::string& key)> react;
+    std::function<void(console::Key key)> react;
 
     ScriptedSession() {
         platform.addProgram(std::string(suite::menuProgram));
         platform.onKey = [this](console::Key key) {
-            taken.push_back({platform.now(), key.bytes(), con.screen()});
-            if (react) react(key.bytes());
+            taken.push_back({platform.now(), key, con.screen()});
+            if (react) react(key);
         };
     }
     ScriptedSession(const ScriptedSession&) = delete;

@@ -108,8 +108,10 @@ test('without the index page the hand-over ends in the run-time error line', asy
   await waitForText(page, 14, ' ENTER CHOICE ==> ');
   await page.keyboard.type('13\r');
   await page.waitForFunction(() => window.__suite.ended !== null);
-  assert.equal(await page.evaluate(() => window.__suite.ended), 0);
-  assert.match(await rowText(page, 2), /^Error 53  at pgm-ctr: \d+ *$/);
+  // A failure: the run-time error status, 1.
+  assert.equal(await page.evaluate(() => window.__suite.ended), 1);
+  // The place of the hand-over, the same number as on the terminal.
+  assert.match(await rowText(page, 2), /^Error 53  at pgm-ctr: 40462 *$/);
   assert.equal((await cell(page, 2, 1)).color, cssColour(7));
   assert.equal((await rowText(page, 1)).trim(), '');
   assert.match(page.url(), /horoscope\.html$/);

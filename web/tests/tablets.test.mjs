@@ -1,5 +1,5 @@
 // tablets in the browser: one consultation to the hand-over, and the keys of
-// a real keyboard as the console's key strings.
+// a real keyboard as the console's PC keys.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -59,8 +59,9 @@ test('title, tablet, a letter, its answer, E, documentation, any key, index page
 });
 
 // The title screen reads every key until the space bar, so each key pressed
-// there is one key string taken by the program.
-const keyStrings = [
+// there is one key taken by the program: its character code, or 0 and the
+// extended code, as the page's hook records it.
+const pcKeys = [
   ['a', [97]], ['Shift+A', [65]], ['5', [53]], ['~', [126]],
   ['\u00E9', [130]], ['\u00A3', [156]], ['\u00F1', [164]],
   ['Enter', [13]], ['Escape', [27]], ['Backspace', [8]], ['Tab', [9]], ['Shift+Tab', [0, 15]],
@@ -75,7 +76,7 @@ const keyStrings = [
   ['Shift', null], ['Control', null], ['CapsLock', null], ['Control+0', null],
 ];
 
-test('browser keys arrive as the PC key strings; the browser keeps its own', async () => {
+test('browser keys arrive as the PC keys; the browser keeps its own', async () => {
   const page = await openPage(browser, 'tablets.html');
   await waitForText(page, 23, 'TOUCH  SPACEBAR');
   // Whether the page took each key from the browser.
@@ -95,7 +96,7 @@ test('browser keys arrive as the PC key strings; the browser keeps its own', asy
     }
   };
   const expected = [];
-  for (const [key, bytes] of keyStrings) {
+  for (const [key, bytes] of pcKeys) {
     await press(key);
     if (bytes) expected.push(bytes);
   }
@@ -106,7 +107,7 @@ test('browser keys arrive as the PC key strings; the browser keeps its own', asy
   const keys = await page.evaluate(() => window.__suite.keys);
   assert.deepEqual(keys, expected);
   const prevented = await page.evaluate(() => window.prevented);
-  const presses = keyStrings.flatMap(([key, bytes]) => {
+  const presses = pcKeys.flatMap(([key, bytes]) => {
     // A combination is one keydown per key in it; the last is the key itself.
     const parts = key === '+' ? [key] : key.split('+');
     return parts.map((_, i) => (i === parts.length - 1 ? bytes !== null : false));

@@ -1,6 +1,6 @@
 // The suite's menu through the scripted platform, and how it finds its
 // folder.
-#include "suite_menu.h"
+#include "menu.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +10,10 @@
 #include <fstream>
 
 #include "console/scripted/scripted_platform.h"
+#include "tests/support/key_script.h"
 #include "tests/support/screen_text.h"
 
-namespace suite_menu {
+namespace menu {
 namespace {
 
 using console::Outcome;
@@ -27,14 +28,14 @@ struct MenuRun {
     Console con{platform};
     Outcome outcome;
 
-    explicit MenuRun(const std::string& keys) {
+    explicit MenuRun(const support::Keys& keys) {
         for (const char* program : {"horoscope", "tablets", "mindcards"}) platform.addProgram(program);
-        platform.type(keys);
-        outcome = console::runScripted([&] { mainLoop(con); });
+        support::press(platform, keys);
+        outcome = console::runScripted([&] { run(con); });
     }
 };
 
-TEST(SuiteMenu, ScreenInTheSuiteStyle) {
+TEST(Menu, ScreenInTheSuiteStyle) {
     MenuRun run("");
     ASSERT_EQ(run.outcome.kind, Outcome::Kind::outOfKeys);
     const Screen& s = run.con.screen();
@@ -58,29 +59,30 @@ TEST(SuiteMenu, ScreenInTheSuiteStyle) {
     EXPECT_EQ(text(s, 25, 1, 80), std::string(80, ' '));  // nothing scrolled
 }
 
-TEST(SuiteMenu, KeysStartAProgramOrLeave) {
+TEST(Menu, KeysStartAProgramOrLeave) {
     struct Case {
-        std::string keys;
+        std::string name;
+        support::Keys keys;
         Outcome::Kind kind;
         std::string program;
         std::size_t keysLeft;
     };
     const Case cases[] = {
-        {"1", Outcome::Kind::handedOver, "horoscope", 0},
-        {"2", Outcome::Kind::handedOver, "tablets", 0},
-        {"3", Outcome::Kind::handedOver, "mindcards", 0},
-        {"3xyz", Outcome::Kind::handedOver, "mindcards", 3},  // typed ahead: kept for the program
-        {"q", Outcome::Kind::ended, "", 0},
-        {"Q", Outcome::Kind::ended, "", 0},
-        {"\x1b", Outcome::Kind::ended, "", 0},
-        {"0" "4" "x" " " "\r" "\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
-        {std::string("\0;", 2) + "\0H" + "w2", Outcome::Kind::handedOver, "tablets", 0},  // F1, Up ignored
+        {"1", "1", Outcome::Kind::handedOver, "horoscope", 0},
+        {"2", "2", Outcome::Kind::handedOver, "tablets", 0},
+        {"3", "3", Outcome::Kind::handedOver, "mindcards", 0},
+        {"3xyz", "3xyz", Outcome::Kind::handedOver, "mindcards", 3},  // typed ahead: kept for the program
+        {"q", "q", Outcome::Kind::ended, "", 0},
+        {"Q", "Q", Outcome::Kind::ended, "", 0},
+        {"Escape", console::key::escape, Outcome::Kind::ended, "", 0},
+        {"others", "04x \r\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
+        {"F1, Up", support::Keys(console::key::f1) + console::key::up + "w2", Outcome::Kind::handedOver, "tablets", 0},
     };
     for (const Case& c : cases) {
         MenuRun run(c.keys);
-        EXPECT_EQ(run.outcome.kind, c.kind) << c.keys;
-        EXPECT_EQ(run.outcome.program, c.program) << c.keys;
-        EXPECT_EQ(run.platform.keysLeft(), c.keysLeft) << c.keys;
+        EXPECT_EQ(run.outcome.kind, c.kind) << c.name;
+        EXPECT_EQ(run.outcome.program, c.program) << c.name;
+        EXPECT_EQ(run.platform.keysLeft(), c.keysLeft) << c.name;
         if (c.kind == Outcome::Kind::ended) {
             EXPECT_EQ(run.outcome.status, 0);
         }
@@ -90,7 +92,7 @@ TEST(SuiteMenu, KeysStartAProgramOrLeave) {
     }
 }
 
-TEST(SuiteMenu, ScreenClearedToWhiteOnBlackBeforeHandOverAndLeaving) {
+TEST(Menu, ScreenClearedToWhiteOnBlackBeforeHandOverAndLeaving) {
     for (const char* keys : {"1", "q"}) {
         MenuRun run(keys);
         const Screen& s = run.con.screen();
@@ -100,11 +102,11 @@ TEST(SuiteMenu, ScreenClearedToWhiteOnBlackBeforeHandOverAndLeaving) {
     }
 }
 
-TEST(SuiteMenu, RefusedHandOverIsTheRuntimeError) {
+TEST(Menu, RefusedHandOverIsTheRuntimeError) {
     ScriptedPlatform platform;
     Console con{platform};
     platform.type("1");  // no program file "horoscope" here
-    const Outcome outcome = console::runScripted([&] { mainLoop(con); });
+    const Outcome outcome = console::runScripted([&] { run(con); });
     EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
     EXPECT_EQ(text(con.screen(), 2, 1, 8), "Error 53");
 }
@@ -144,4 +146,4 @@ TEST_F(Folders, TelvaMustBeExecutable) {
 }
 
 }  // namespace
-}  // namespace suite_menu
+}  // namespace menu

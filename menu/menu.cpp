@@ -1,10 +1,10 @@
-#include "suite_menu.h"
+#include "menu.h"
 
 #include <unistd.h>
 
 #include <array>
 
-namespace suite_menu {
+namespace menu {
 
 namespace {
 
@@ -55,7 +55,7 @@ std::optional<std::string_view> programOfKey(Key key) {
 
 bool isLeaveKey(Key key) { return key.isChar('Q') || key.isChar('q') || key == console::key::escape; }
 
-void mainLoop(Console& con) {
+void run(Console& con) {
     drawMenu(con);
     for (;;) {
         const Key key = suite::waitAnyKey(con);
@@ -80,4 +80,4 @@ std::optional<std::string> findSuiteFolder(const std::string& executable, std::s
     return std::nullopt;
 }
 
-}  // namespace suite_menu
+}  // namespace menu

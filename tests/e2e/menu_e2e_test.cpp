@@ -21,7 +21,7 @@ std::string menuPath() {
 
 bool restored(const struct termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_iflag & ICRNL); }
 
-class SuiteMenuTerminal : public ::testing::Test {
+class MenuTerminal : public ::testing::Test {
 protected:
     // The current folder holds a TELVA.EXE of its own, which the menu must
     // never start: the programs run in the suite's folder.
@@ -36,7 +36,7 @@ protected:
     bool menuShown() { return term->waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"); }
 };
 
-TEST_F(SuiteMenuTerminal, HoroscopeThenTabletsThenLeave) {
+TEST_F(MenuTerminal, HoroscopeThenTabletsThenLeave) {
     EXPECT_EQ(term->cell(2, 2).text, "\u2554");
     EXPECT_EQ(term->cell(2, 2).foreground, 14);
     EXPECT_EQ(term->cell(2, 2).background, 1);
@@ -73,7 +73,7 @@ TEST_F(SuiteMenuTerminal, HoroscopeThenTabletsThenLeave) {
     EXPECT_EQ(term->cell(22, 30).background, 0);
 }
 
-TEST_F(SuiteMenuTerminal, KeysTypedAheadCrossEveryHandOver) {
+TEST_F(MenuTerminal, KeysTypedAheadCrossEveryHandOver) {
     // All at once: 1 for the menu, 13 Enter for horoscope, 2 for the menu
     // again, the space bar for the title of tablets.
     term->send("113\r2 ");
@@ -81,7 +81,7 @@ TEST_F(SuiteMenuTerminal, KeysTypedAheadCrossEveryHandOver) {
     EXPECT_EQ(term->output().find("WRONG FOLDER"), std::string::npos);
 }
 
-TEST_F(SuiteMenuTerminal, BreakKeyInAProgramEndsTheSuite) {
+TEST_F(MenuTerminal, BreakKeyInAProgramEndsTheSuite) {
     term->send("3");
     ASSERT_TRUE(term->waitForText(15, "KEEP IN YOUR MIND"));
     term->signal(SIGQUIT);  // the break key: mindcards ends at its next output or key
@@ -90,7 +90,7 @@ TEST_F(SuiteMenuTerminal, BreakKeyInAProgramEndsTheSuite) {
     EXPECT_TRUE(restored(term->modes()));
 }
 
-TEST_F(SuiteMenuTerminal, EscapeLeaves) {
+TEST_F(MenuTerminal, EscapeLeaves) {
     term->send("\x1b");
     ASSERT_EQ(term->waitExit(), 0);
     EXPECT_TRUE(restored(term->modes()));

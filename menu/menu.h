@@ -11,14 +11,14 @@
 
 #include "suite/kit.h"
 
-namespace suite_menu {
+namespace menu {
 
 using console::Console;
 using console::Key;
 
 // The menu's entry: the screen, then keys until a program is started or the
 // menu is left. Never returns.
-[[noreturn]] void mainLoop(Console& con);
+[[noreturn]] void run(Console& con);
 
 void drawMenu(Console& con);
 // The program file of a menu key ("horoscope" for "1", ...), or nothing.
@@ -30,4 +30,4 @@ bool isLeaveKey(Key key);
 // (the build tree) that holds an executable TELVA.EXE.
 std::optional<std::string> findSuiteFolder(const std::string& executable, std::string_view fromBindir);
 
-}  // namespace suite_menu
+}  // namespace menu
