@@ -466,16 +466,23 @@
     composed = composed.slice(0, same).concat(added.map((c, i) => [c, sent[i]]));
   }
 
+  let composing = false;
+
   function onComposition(event) {
     if (event.type === 'compositionstart') {
+      composing = true;
       composed = [];
       return;
     }
     composition(event.data || '', event.timeStamp);
     if (event.type === 'compositionend') {
+      composing = false;
       composed = [];
-      // What the composition left in the element goes once it has ended.
-      setTimeout(() => { keyboardElement.value = ''; });
+      // What the composition left in the element goes once it has ended,
+      // unless another has begun meanwhile (clearing would end that one).
+      setTimeout(() => {
+        if (!composing) keyboardElement.value = '';
+      });
     }
   }
 
@@ -724,7 +731,7 @@
   // Whatever reaches the element all the same (an input method that
   // ignores the above) is not left in it.
   keyboardElement.addEventListener('input', (event) => {
-    if (!event.isComposing && composed.length === 0) keyboardElement.value = '';
+    if (!event.isComposing && !composing) keyboardElement.value = '';
   });
   keyRowElement.addEventListener('click', onKeyRow);
   // Pressing a key-row button leaves the focus where it is, so that the
