@@ -504,9 +504,14 @@
     layout();
   }
 
+  // A button is pressed the moment a finger or the mouse comes down on it,
+  // as a key is; the click that follows is then no second press. A click of
+  // no pointer (Enter or Space on the focused button, a screen reader's
+  // activation: its detail is 0) presses it.
   function onKeyRow(event) {
     const button = event.target.closest('button');
     if (!button || !keyRowElement.contains(button)) return;
+    if (event.type === 'pointerdown' ? event.button !== 0 : event.detail !== 0) return;
     startAudio();
     keyNamed(button.dataset.key, '', 0, event.timeStamp);
   }
@@ -733,6 +738,7 @@
   keyboardElement.addEventListener('input', (event) => {
     if (!event.isComposing && !composing) keyboardElement.value = '';
   });
+  keyRowElement.addEventListener('pointerdown', onKeyRow);
   keyRowElement.addEventListener('click', onKeyRow);
   // Pressing a key-row button leaves the focus where it is, so that the
   // on-screen keyboard stays up.

@@ -96,9 +96,12 @@ test('a physical keyboard and the on-screen one in the same page: each key once'
   await android.backspace();
   await page.tap('#keys button[data-key="Escape"]');
   await page.keyboard.press('x');
+  // A key-row button with the focus, pressed by Enter: its own key, once.
+  await page.focus('#keys button[data-key="M"]');
+  await page.keyboard.press('Enter');
   await page.tap('#keys button[data-key=" "]');
   await waitForText(page, 23, 'ENTER SELECTION');
-  assert.deepEqual(await keysTaken(page), [...keysOf('abcde\n\n'), [8], [8], [27], ...keysOf('x ')]);
+  assert.deepEqual(await keysTaken(page), [...keysOf('abcde\n\n'), [8], [8], [27], ...keysOf('xM ')]);
 });
 
 test('a word composed on the on-screen keyboard is typed as it grows; what it takes back is erased', async () => {
