@@ -111,6 +111,17 @@ test('on every screen the whole grid is as large as fits beside or above the key
   const b = await boxes(page);
   const window = { left: 0, top: 0, right: 844, bottom: 200 };
   assert.ok(inside(b.grid, window) && inside(b.keys, window) && apart(b.grid, b.keys), JSON.stringify(b));
+
+  // Pinched to twice the size, the layout stays as it was: the browser
+  // magnifies the grid.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('keys').getBoundingClientRect().bottom > 300);
+  const unzoomed = (await boxes(page)).layout;
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+  await page.waitForFunction(() => window.visualViewport.scale === 2);
+  await page.waitForTimeout(100);
+  assert.deepEqual((await boxes(page)).layout, unzoomed);
 });
 
 test('no seams between rows at device pixel ratios 2.25 and 2.75', async () => {
