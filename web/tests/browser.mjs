@@ -79,7 +79,7 @@ export function cssColour(n) {
   return palette[n];
 }
 
-// Typing by touch, four ways, as `type(text)` and `backspace()` on a page
+// Typing, by touch four ways and by a keyboard, as `type(text)` and `backspace()` on a page
 // whose editable element the tap on the screen has focused (all but the key
 // row, which needs no focus):
 // - insertText: the text an on-screen keyboard commits (input events only);
@@ -87,7 +87,8 @@ export function cssColour(n) {
 //   "Unidentified" before each character's input events, and the editing
 //   commands (line break, delete backward) as such;
 // - composition: each character composed first, then committed;
-// - keyRow: the buttons of the key row, tapped.
+// - keyRow: the buttons of the key row, tapped;
+// - keyboard: a physical keyboard's keys (no tap first).
 // Backspace comes as a real key event outside the android way: the keyboards
 // send one where the field they type into is empty, as it is here; so does
 // Enter in the composition way.
@@ -98,7 +99,7 @@ export async function touchTyping(page, way) {
     document.getElementById('keyboard').dispatchEvent(new InputEvent('beforeinput', { inputType: t, bubbles: true, cancelable: true }));
   }, inputType);
   const button = (key) => page.tap(`#keys button[data-key="${key}"]`);
-  if (way !== 'keyRow') await page.tap('#program');
+  if (way !== 'keyRow' && way !== 'keyboard') await page.tap('#program');
   const ways = {
     insertText: {
       type: (c) => cdp.send('Input.insertText', { text: c }),
@@ -129,6 +130,10 @@ export async function touchTyping(page, way) {
     keyRow: {
       type: (c) => button(c === '\n' ? 'Enter' : c),
       backspace: () => button('Backspace'),
+    },
+    keyboard: {
+      type: (c) => page.keyboard.press(c === '\n' ? 'Enter' : c),
+      backspace: () => page.keyboard.press('Backspace'),
     },
   };
   const chosen = ways[way];

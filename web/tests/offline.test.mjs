@@ -8,7 +8,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, launchPersistent, openPage, siteUrl, waitForText } from './browser.mjs';
+import { keysTaken, launchBrowser, launchPersistent, openPage, siteUrl, touchTyping, waitForText } from './browser.mjs';
+import { flows } from './flows.mjs';
 
 let browser;
 before(async () => {
@@ -31,37 +32,20 @@ test('after one visit every program plays offline, and hands over to the index p
   assert.equal(await page.evaluate(() => navigator.onLine), false);
   await page.reload();
   assert.match(await page.textContent('main'), /HOROSCOPE/);
-
-  await page.goto(new URL('horoscope.html', siteUrl).href);
-  await waitForText(page, 14, ' ENTER CHOICE ==> ');
-  await page.keyboard.type('13\r');
-  await page.waitForURL('**/index.html');
-  assert.match(await page.textContent('main'), /MIND CARDS/);
-
-  await page.keyboard.press('2');  // the index page's own key
-  await waitForText(page, 23, 'TOUCH  SPACEBAR');
-  await page.reload();
-  await waitForText(page, 23, 'TOUCH  SPACEBAR');
-  await page.keyboard.press(' ');
-  await waitForText(page, 23, 'ENTER SELECTION');
-  await page.keyboard.press('m');
-  await waitForText(page, 22, 'Touch <E> Exit');
-  await page.keyboard.press('e');
-  await waitForText(page, 3, 'D O C U M E N T A T I O N');
-  await page.keyboard.press('x');
-  await page.waitForURL('**/index.html');
-
-  await page.goto(new URL('mindcards.html', siteUrl).href);
-  for (let card = 1; card <= 6; ++card) {
-    await waitForText(page, 6, `C A R D   N U M B E R   ( ${card} )`, 8000);
-    await waitForText(page, 23, '=== ENTER [Y] YES [N] NO ===');
-    await page.keyboard.press('ynynnn'[card - 1]);
+  const keys = await touchTyping(page, 'keyboard');
+  for (const program of Object.keys(flows)) {
+    await page.goto(new URL(`${program}.html`, siteUrl).href);
+    await page.waitForFunction(() => window.__suite.firstScreenAt !== null);
+    await page.reload();
+    const { expected, last } = await flows[program](page, keys);
+    assert.deepEqual(await keysTaken(page), expected, program);
+    await last();
+    await page.waitForURL('**/index.html', { timeout: 12000 });
+    assert.match(await page.textContent('main'), /MIND CARDS/);
   }
-  await waitForText(page, 11, ' THIS IS THE NUMBER YOU THOUGHT ', 12000);
-  await page.keyboard.press('q');
-  await page.keyboard.press('q');
-  await page.waitForURL('**/index.html', { timeout: 12000 });
-  // The folder itself is the index page, offline too.
+  // The index page's own keys, and the folder itself as the index page.
+  await page.keyboard.press('2');
+  await waitForText(page, 23, 'TOUCH  SPACEBAR');
   await page.goto(siteUrl);
   assert.match(await page.textContent('main'), /TABLETS/);
   assert.deepEqual(page.problems, []);
