@@ -395,12 +395,16 @@
     if (wakeWaiter) wakeWaiter();
   }
 
-  // One key, by its names; whether the page took it from the browser.
+  // What became of a key: left to the browser, taken from it as no key of
+  // the program's (or as the break key), or queued for the program.
+  const outcome = { browser: 0, taken: 1, queued: 2 };
+
+  // One key, by its names.
   function keyNamed(key, code, keyFlags, timeStamp) {
-    if (!taking) return false;
+    if (!taking) return outcome.browser;
     if (!keyEvent) {
       if (early.length < typeAheadLimit) early.push([key, code, keyFlags, timeStamp]);
-      return true;
+      return outcome.queued;
     }
     return take(keyEvent(key, code, keyFlags), timeStamp);
   }
@@ -415,17 +419,14 @@
     if (event.keyCode === 229 || event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
     // A focused key-row button answers Enter and Space itself.
     if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
-    if (keyNamed(event.key, event.code, flags(event), event.timeStamp)) event.preventDefault();
+    if (keyNamed(event.key, event.code, flags(event), event.timeStamp) !== outcome.browser) event.preventDefault();
   }
 
-  // Text, one key per character, in order: a line break is Enter.
+  // Text, one key per character, in order: a line break is Enter. For
+  // each character, whether it became a key of the program's.
   function typeText(text, timeStamp) {
-    const sent = [];
-    for (const character of text) {
-      const named = character === '\n' || character === '\r' ? 'Enter' : character;
-      sent.push(keyNamed(named, '', 0, timeStamp) && lastTake === 'queued');
-    }
-    return sent;
+    return [...text].map((character) =>
+      keyNamed(character === '\n' || character === '\r' ? 'Enter' : character, '', 0, timeStamp) === outcome.queued);
   }
 
   // What an editing command of the on-screen keyboard means as keys.
@@ -516,23 +517,20 @@
     keyNamed(button.dataset.key, '', 0, event.timeStamp);
   }
 
-  let lastTake = null;
-
-  // Acts on the console's decision on a key; whether the page took it.
+  // Acts on the console's decision on a key.
   function take(k, timeStamp) {
-    lastTake = null;
-    if (k === keyForBrowser) return false;
+    if (k === keyForBrowser) return outcome.browser;
     // The break key only sets the flag: the console looks at it when it
     // next takes a key or prints, so it wakes no wait.
     if (k === keyBreak) {
       breakRequested = true;
     } else if (k !== keyNone && queue.length < typeAheadLimit) {
       queue.push(k);
-      lastTake = 'queued';
       keyEventAt = timeStamp;
       wake();
+      return outcome.queued;
     }
-    return true;
+    return outcome.taken;
   }
 
   function takeKey() {
