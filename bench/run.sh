@@ -40,7 +40,14 @@ page with one command:
   tablets beside curses run with the same TERM (both read its terminfo entry).
 - `session_bench`: key-to-screen latency over 1,000 keys, idle CPU cost over
   10 s of waiting (and over an 8-second delay), start-up from exec to the first
-  complete screen, peak resident memory.
+  complete screen (beside the same measure for `/bin/echo` printing a word:
+  the floor that exec, the pseudo-terminal and the harness cost on the
+  machine as it is loaded at the time), peak resident memory. The programs
+  are linked with the C++ run-time built in (`SUITE_STATIC_CXX_RUNTIME`):
+  with the shared libstdc++ the dynamic loader's binding of it cost about
+  1 ms more of each start (measured with callgrind, perf stat and a
+  pseudo-terminal harness); of what is left, the first screen's render is
+  about 60 % of the instructions, a quarter of that in terminfo's tiparm.
 - `timing_bench`: the measured length of `delaySeconds(2)` and
   `delaySeconds(8)` against their tick windows over 20 runs, and the tone
   schedule over a 200-tone ring.

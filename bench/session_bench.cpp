@@ -108,22 +108,26 @@ int main(int argc, char** argv) {
                     bench::cpuSeconds(term.pid()) - before, 100 * (bench::cpuSeconds(term.pid()) - before) / 8.0);
     }
 
-    // ---- Start-up: exec to the first complete screen
+    // ---- Start-up: exec to the first complete screen, beside the same
+    // measure for the system's echo printing one word: what exec, the
+    // pseudo-terminal and this harness cost on the machine as loaded now.
     struct Program {
         const char* name;
         const char* path;
         int row;
         const char* text;
+        std::vector<std::string> arguments;
     } programs[] = {
-        {"horoscope", HOROSCOPE_PATH, 22, "CAPRICORN...(Dec.22 to Jan 18)"},
-        {"tablets", TABLETS_PATH, 23, "TOUCH  SPACEBAR"},
-        {"mindcards", MINDCARDS_PATH, 17, "I WILL WAIT ON YOU"},
+        {"/bin/echo (the floor)", "/bin/echo", 1, "ready", {"ready"}},
+        {"horoscope", HOROSCOPE_PATH, 22, "CAPRICORN...(Dec.22 to Jan 18)", {}},
+        {"tablets", TABLETS_PATH, 23, "TOUCH  SPACEBAR", {}},
+        {"mindcards", MINDCARDS_PATH, 17, "I WILL WAIT ON YOU", {}},
     };
     for (const Program& p : programs) {
         std::vector<double> times;
         for (int run = 0; run < 20; ++run) {
             const auto start = Clock::now();
-            e2e::TerminalSession term(p.path, dir.path(), {}, 80, 25, silent);
+            e2e::TerminalSession term(p.path, dir.path(), p.arguments, 80, 25, silent);
             term.waitForText(p.row, p.text, 5s);
             times.push_back(ms(Clock::now() - start));
         }

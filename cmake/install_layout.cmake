@@ -1,9 +1,9 @@
 # Where `cmake --install` puts the suite (GNUInstallDirs, under the prefix):
-# - the three programs and the menu, `fortune-suite`: SUITE_INSTALL_BINDIR
+# - the programs (SUITE_PROGRAMS) and the menu, `fortune-suite`: SUITE_INSTALL_BINDIR
 #   (CMAKE_INSTALL_BINDIR, `bin`; the Debian package uses `games`);
 # - the suite folder, SUITE_INSTALL_FOLDER (`lib/fortune-suite`): relative
-#   symbolic links TELVA.EXE -> the menu, and horoscope, tablets, mindcards ->
-#   the programs. The menu runs the programs in this folder, so that each,
+#   symbolic links TELVA.EXE (SUITE_MENU_PROGRAM) -> the menu, and one for each
+#   program. The menu runs the programs in this folder, so that each,
 #   when left, starts ./TELVA.EXE, which is the menu again;
 # - manual pages in share/man/man6, the README in share/doc/fortune-suite.
 # Nothing is written outside the prefix.
@@ -24,10 +24,11 @@ file(RELATIVE_PATH suite_bindir_from_folder "/prefix/${SUITE_INSTALL_FOLDER}" "/
 set(suite_links "${PROJECT_BINARY_DIR}/suite-folder-links")
 file(REMOVE_RECURSE "${suite_links}")
 file(MAKE_DIRECTORY "${suite_links}")
-file(CREATE_LINK "${suite_bindir_from_folder}/fortune-suite" "${suite_links}/TELVA.EXE" SYMBOLIC)
-foreach(program horoscope tablets mindcards)
+file(CREATE_LINK "${suite_bindir_from_folder}/${SUITE_MENU_COMMAND}" "${suite_links}/${SUITE_MENU_PROGRAM}" SYMBOLIC)
+set(suite_link_files "${suite_links}/${SUITE_MENU_PROGRAM}")
+foreach(program ${SUITE_PROGRAMS})
   file(CREATE_LINK "${suite_bindir_from_folder}/${program}" "${suite_links}/${program}" SYMBOLIC)
+  list(APPEND suite_link_files "${suite_links}/${program}")
 endforeach()
-install(FILES "${suite_links}/TELVA.EXE" "${suite_links}/horoscope" "${suite_links}/tablets" "${suite_links}/mindcards"
-        DESTINATION "${SUITE_INSTALL_FOLDER}")
+install(FILES ${suite_link_files} DESTINATION "${SUITE_INSTALL_FOLDER}")
 install(FILES README.md DESTINATION "${SUITE_INSTALL_DOCDIR}")

@@ -26,7 +26,16 @@ if(SUITE_DEBIAN_PACKAGE)
           RENAME fortune-suite)
 endif()
 
-set(CPACK_GENERATOR DEB)
+# The DEB generator only where the package is configured for it; an
+# ordinary build tree offers a .tar.gz of its install tree, and refuses
+# `cpack -G DEB` with a message (packaging/generators.cmake).
+if(SUITE_DEBIAN_PACKAGE)
+  set(CPACK_GENERATOR DEB)
+else()
+  set(CPACK_GENERATOR TGZ)
+endif()
+set(CPACK_SUITE_DEBIAN_PACKAGE ${SUITE_DEBIAN_PACKAGE})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/generators.cmake)
 set(CPACK_PACKAGE_NAME fortune-suite)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The fortune-suite authors")

@@ -1,7 +1,8 @@
 // fortune-suite: the suite's menu. It finds the suite folder from its own
 // executable (so it works from any current folder, installed or in the build
 // tree), makes it the current folder and shows the menu; the programs it
-// starts run there, and their hand-over to ./TELVA.EXE starts it again.
+// starts run there, and their hand-over to ./TELVA.EXE (the menu program,
+// SUITE_MENU_PROGRAM) starts it again.
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,23 +10,31 @@
 #include <cstdio>
 #include <string>
 
-#include "console/posix/terminal_platform.h"
+#include "console/model/console.h"
 #include "suite/command_line.h"
+#include "suite/start.h"
 #include "menu.h"
 
-namespace {
+namespace menu {
 
-constexpr suite::ProgramHelp help = {
+// The menu as the suite knows it (suite/program_info.h).
+extern const suite::ProgramInfo info = {
     "fortune-suite",
     "fortune-suite: the menu of the fortune-telling suite, from which horoscope,\n"
     "tablets and mindcards are started. Each runs in the suite's own folder\n"
     "(" SUITE_FOLDER_FROM_BINDIR " from the folder of this command), where\n"
-    "TELVA.EXE is this menu, so leaving a program brings the menu back.",
+    SUITE_MENU_PROGRAM " is this menu, so leaving a program brings the menu back.",
     "  1 / 2 / 3        start horoscope / tablets / mindcards\n"
     "  Q or Escape      leave the menu\n"
     "  any other key    ignored\n",
     false,
+    run,
+    "123Q",
 };
+
+}  // namespace menu
+
+namespace {
 
 std::string ownExecutable(const char* argv0) {
     char path[PATH_MAX];
@@ -38,7 +47,7 @@ std::string ownExecutable(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int status = suite::answerCommandLine(argc, argv, help); status >= 0) return status;
+    if (const int status = suite::answerCommandLine(argc, argv, menu::info); status >= 0) return status;
     const std::string executable = ownExecutable(argc > 0 ? argv[0] : nullptr);
     const auto folder = menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
     if (!folder || chdir(folder->c_str()) != 0) {
@@ -46,7 +55,7 @@ int main(int argc, char** argv) {
                      executable.c_str());
         return 1;
     }
-    console::TerminalPlatform platform;
-    console::Console con(platform);
-    menu::run(con);
+    const auto platform = suite::startTerminalPlatform();
+    console::Console con(*platform);
+    menu::info.entry(con);
 }

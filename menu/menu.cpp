@@ -12,10 +12,17 @@ using suite::PlacedText;
 using suite::writeLine;
 namespace colour = suite::colour;
 
-constexpr std::array<PlacedText, 3> entries = {{
-    {8, 14, " 1.>   HOROSCOPE                  the twelve signs      "},
-    {10, 14, " 2.>   FORTUNE TELLING TABLETS    touch a letter        "},
-    {12, 14, " 3.>   MIND CARDS                 your number, guessed  "},
+// The menu's entries: the key, the line that offers it, the program it
+// starts (a command of the suite's list of programs).
+struct Entry {
+    char key;
+    PlacedText line;
+    std::string_view program;
+};
+constexpr std::array<Entry, 3> entries = {{
+    {'1', {8, 14, " 1.>   HOROSCOPE                  the twelve signs      "}, "horoscope"},
+    {'2', {10, 14, " 2.>   FORTUNE TELLING TABLETS    touch a letter        "}, "tablets"},
+    {'3', {12, 14, " 3.>   MIND CARDS                 your number, guessed  "}, "mindcards"},
 }};
 constexpr PlacedText leaveEntry = {15, 14, " Q.>   LEAVE THE SUITE                                 "};
 
@@ -37,7 +44,7 @@ void drawMenu(Console& con) {
     con.setColor(colour::lightCyan, colour::blue);
     writeLine(con, 5, 25, con.repeatChar(33, suite::glyph::singleHorizontal));
     con.setColor(colour::brightWhite, colour::black);
-    for (const PlacedText& entry : entries) writeLine(con, entry);
+    for (const Entry& entry : entries) writeLine(con, entry.line);
     con.setColor(colour::white, colour::black);
     writeLine(con, leaveEntry);
     con.setColor(colour::lightGreen, colour::blue);
@@ -47,9 +54,8 @@ void drawMenu(Console& con) {
 }
 
 std::optional<std::string_view> programOfKey(Key key) {
-    if (key.isChar('1')) return "horoscope";
-    if (key.isChar('2')) return "tablets";
-    if (key.isChar('3')) return "mindcards";
+    for (const Entry& entry : entries)
+        if (key.isChar(entry.key)) return entry.program;
     return std::nullopt;
 }
 
@@ -75,7 +81,7 @@ std::optional<std::string> findSuiteFolder(const std::string& executable, std::s
     if (slash == std::string::npos) return std::nullopt;
     const std::string folder = executable.substr(0, slash + 1);
     for (const std::string& candidate : {folder + std::string(fromBindir), folder + "suite"}) {
-        if (access((candidate + "/TELVA.EXE").c_str(), X_OK) == 0) return candidate;
+        if (access((candidate + "/" + std::string(suite::menuProgram)).c_str(), X_OK) == 0) return candidate;
     }
     return std::nullopt;
 }

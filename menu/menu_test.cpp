@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "console/scripted/scripted_platform.h"
 #include "tests/support/key_script.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/suite_programs.h"
 
 namespace menu {
 namespace {
@@ -143,6 +146,18 @@ TEST_F(Folders, TelvaMustBeExecutable) {
     telva(root / "lib" / "fortune-suite", 0644);
     EXPECT_EQ(find(), std::nullopt);
     EXPECT_EQ(findSuiteFolder("fortune-suite", "../lib/fortune-suite"), std::nullopt);  // no folder known
+}
+
+// The menu offers every program of the suite's list, each on one key.
+TEST(Menu, OffersEveryProgramOfTheSuite) {
+    std::vector<std::string_view> offered;
+    for (int c = 1; c < 128; ++c)
+        if (const auto program = programOfKey(Key::character(static_cast<std::uint8_t>(c)))) offered.push_back(*program);
+    std::vector<std::string_view> listed;
+    for (const support::ListedProgram& program : support::suitePrograms()) listed.push_back(program.name);
+    std::sort(offered.begin(), offered.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(offered, listed);
 }
 
 }  // namespace

@@ -37,13 +37,15 @@ fi
 cmake --build "$work/build" --parallel >"$work/build.log" || { cat "$work/build.log"; fail "build"; }
 [ -z "$(find "$work/build" -name '*_test' -type f)" ] || fail "tests were built with BUILD_TESTING=OFF"
 
-version=$(sed -n 's/^project(fortune_suite VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || fail "no version in CMakeLists.txt"
+# The programs, the menu and the version as the build lists them.
+. "$work/build/suite-programs.sh"
+version=$SUITE_VERSION
+commands="$SUITE_PROGRAMS $SUITE_MENU_COMMAND"
 
 # check_programs <bindir>: the command line of each program, run from there.
 check_programs() {
   local bindir=$1 program out status
-  for program in horoscope tablets mindcards fortune-suite; do
+  for program in $commands; do
     out=$("$bindir/$program" --version) || fail "$program --version"
     echo "$out"
     [[ $out == "$program "*"$version" ]] || fail "$program --version: $out"
@@ -69,25 +71,19 @@ lint_pages() {
 step "Install into a temporary prefix"
 prefix="$work/prefix"
 cmake --install "$work/build" --prefix "$prefix" >/dev/null
-(cd "$prefix" && find . \( -type f -o -type l \) | sort) >"$work/installed"
-cat >"$work/expected" <<'LIST'
-./bin/fortune-suite
-./bin/horoscope
-./bin/mindcards
-./bin/tablets
-./lib/fortune-suite/TELVA.EXE
-./lib/fortune-suite/horoscope
-./lib/fortune-suite/mindcards
-./lib/fortune-suite/tablets
-./share/doc/fortune-suite/README.md
-./share/man/man6/fortune-suite.6
-./share/man/man6/horoscope.6
-./share/man/man6/mindcards.6
-./share/man/man6/tablets.6
-LIST
+(cd "$prefix" && find . \( -type f -o -type l \) | LC_ALL=C sort) >"$work/installed"
+{
+  for program in $commands; do
+    echo "./bin/$program"
+    echo "./share/man/man6/$program.6"
+  done
+  for program in $SUITE_PROGRAMS; do echo "./lib/fortune-suite/$program"; done
+  echo "./lib/fortune-suite/$SUITE_MENU_PROGRAM"
+  echo "./share/doc/fortune-suite/README.md"
+} | LC_ALL=C sort >"$work/expected"
 diff -u "$work/expected" "$work/installed" || fail "the installed files"
 grep -v "^$prefix/" "$work/build/install_manifest.txt" && fail "written outside the prefix"
-[ "$(readlink "$prefix/lib/fortune-suite/TELVA.EXE")" = ../../bin/fortune-suite ] || fail "TELVA.EXE link"
+[ "$(readlink "$prefix/lib/fortune-suite/$SUITE_MENU_PROGRAM")" = "../../bin/$SUITE_MENU_COMMAND" ] || fail "$SUITE_MENU_PROGRAM link"
 check_programs "$prefix/bin"
 lint_pages "$prefix"/share/man/man6/*.6
 play_menu "$prefix/bin/fortune-suite"

@@ -20,6 +20,7 @@ cmake -S . -B "$out" -G Ninja \
   -DCMAKE_INSTALL_PREFIX=/usr \
   -DSUITE_INSTALL_BINDIR=games \
   -DSUITE_COMPRESS_MAN_PAGES=ON \
+  -DSUITE_STATIC_CXX_RUNTIME=OFF \
   -DSUITE_DEBIAN_PACKAGE=ON >/dev/null
 cmake --build "$out" --parallel >"$out/build.log" || { cat "$out/build.log"; exit 1; }
 grep -q "warning:" "$out/build.log" && { cat "$out/build.log"; exit 1; }

@@ -8,11 +8,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/web-build.sh
-# The archive holds the site as served.
+# The archive holds the site as served: the page files and, for each program
+# of the suite's list, its page, .js and .wasm.
+. build-web/wasm/suite-programs.sh
 archive=$(ls build-web/fortune-suite-web-*.tar.gz)
 listing=$(tar -tzf "$archive")
-for file in site/index.html site/horoscope.html site/horoscope.wasm site/tablets.js site/mindcards.wasm site/suite.js \
-  site/sw.js site/manifest.webmanifest site/icon-192.png site/icon-512.png; do
+files=(site/index.html site/suite.js site/suite.css site/programs.json site/sw.js site/manifest.webmanifest
+  site/icon-192.png site/icon-512.png)
+for program in $SUITE_PROGRAMS; do files+=("site/$program.html" "site/$program.js" "site/$program.wasm"); done
+for file in "${files[@]}"; do
   grep -qx "$file" <<<"$listing" || { echo "$archive lacks $file"; exit 1; }
 done
 

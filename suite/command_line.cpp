@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "console/model/console.h"
 #include "console/model/exit_status.h"
-#include "console/posix/terminal_platform.h"
+#include "suite/start.h"
 
 namespace suite {
 
@@ -30,7 +31,7 @@ constexpr std::string_view exitStatusText =
     "  2  a bad argument\n";
 
 constexpr std::string_view handOverText =
-    "When left, the program starts ./TELVA.EXE, the suite's menu program, from\n"
+    "When left, the program starts ./" SUITE_MENU_PROGRAM ", the suite's menu program, from\n"
     "the current folder; without one it ends with the line \"Error 53\".\n"
     "Start it on its own only in a folder you trust; the command fortune-suite\n"
     "runs the programs in the suite's own folder.\n";
@@ -41,7 +42,7 @@ void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, te
 
 std::string_view suiteVersion() { return SUITE_VERSION; }
 
-int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help) {
+int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help) {
     if (argc <= 1) return -1;
     const std::string_view argument = argv[1];
     if (argc == 2 && argument == "--version") {
@@ -69,11 +70,11 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help
     return console::exitStatus::badArguments;
 }
 
-int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&)) {
-    if (const int status = answerCommandLine(argc, argv, help); status >= 0) return status;
-    console::TerminalPlatform platform;
-    console::Console con(platform);
-    entry(con);
+int runFromCommandLine(int argc, const char* const* argv, const ProgramInfo& info) {
+    if (const int status = answerCommandLine(argc, argv, info); status >= 0) return status;
+    const auto platform = startTerminalPlatform();
+    console::Console con(*platform);
+    info.entry(con);
     return console::exitStatus::normal;
 }
 

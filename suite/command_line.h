@@ -7,25 +7,18 @@
 
 #include <string_view>
 
-#include "console/model/console.h"
+#include "suite/program_info.h"
 
 namespace suite {
-
-struct ProgramHelp {
-    std::string_view name;      // the command, e.g. "horoscope"
-    std::string_view summary;   // one line: what the program is
-    std::string_view keys;      // the keys the program reads, one per line
-    bool handsOverToMenu;       // leaving starts ./TELVA.EXE of the current folder
-};
 
 // Returns -1 when the program is to start (no argument); otherwise the help,
 // the version or the usage has been written and the result is the status
 // with which main is to return.
-int answerCommandLine(int argc, const char* const* argv, const ProgramHelp& help);
+int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& info);
 
 // A program's main: answers the command line, or, without arguments, runs
-// `entry` (which never returns) on the terminal.
-int runFromCommandLine(int argc, const char* const* argv, const ProgramHelp& help, void (*entry)(console::Console&));
+// the program's entry (which never returns) on the terminal.
+int runFromCommandLine(int argc, const char* const* argv, const ProgramInfo& info);
 
 // The version of the suite, e.g. "1.0.0".
 std::string_view suiteVersion();

@@ -19,8 +19,9 @@ namespace suite {
 using console::Console;
 using console::Key;
 
-// The suite's menu program, which every program starts when the user leaves.
-inline constexpr std::string_view menuProgram = "TELVA.EXE";
+// The suite's menu program, which every program starts when the user leaves
+// (SUITE_MENU_PROGRAM, set in the top CMakeLists.txt).
+inline constexpr std::string_view menuProgram = SUITE_MENU_PROGRAM;
 
 // A constant text at its place on the screen.
 struct PlacedText {

@@ -12,7 +12,8 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 const siteFolder = join(dirname(fileURLToPath(import.meta.url)), '..', 'build-web', 'site');
-const programs = ['horoscope', 'tablets', 'mindcards'];
+// The programs as the build lists them (programs.json, written by CMake).
+const programs = JSON.parse(readFileSync(join(siteFolder, 'programs.json'), 'utf8')).map((p) => p.name);
 const loads = 7;
 const keys = 60;
 const idleSeconds = 10;

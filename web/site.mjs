@@ -2,7 +2,7 @@
 // .wasm: the index page, a page per program, the page's script and style,
 // the icons and the web app manifest, and last the service worker with the
 // list of every file of the site, which it keeps for offline play.
-//   node web/site.mjs <folder> <version> <palette.h> <program>=<title>[=<key row>] ...
+//   node web/site.mjs <folder> <version> <palette.h> <program>=<title> ...
 // The icons are drawn here from the console's palette (a crystal ball in a
 // double frame) and written as PNG with node's zlib: no image tool needed,
 // and nothing binary kept in the source tree.
@@ -15,7 +15,7 @@ import { deflateSync } from 'node:zlib';
 const source = dirname(fileURLToPath(import.meta.url));
 const [folder, version, paletteHeader, ...programArgs] = process.argv.slice(2);
 if (!folder || !version || !paletteHeader || programArgs.length === 0) {
-  console.error('usage: node web/site.mjs <folder> <version> <palette.h> <program>=<title>[=<key row>] ...');
+  console.error('usage: node web/site.mjs <folder> <version> <palette.h> <program>=<title> ...');
   process.exit(2);
 }
 
@@ -138,9 +138,9 @@ copyFileSync(join(source, 'suite.css'), join(folder, 'suite.css'));
 writeFileSync(join(folder, 'index.html'), fill(readFileSync(join(source, 'index.html'), 'utf8'), { THEME: theme }));
 const programPage = readFileSync(join(source, 'program.html'), 'utf8');
 for (const arg of programArgs) {
-  const [program, title, keyRow = ''] = arg.split('=');
-  writeFileSync(join(folder, `${program}.html`),
-    fill(programPage, { PROGRAM: program, TITLE: htmlText(title), THEME: theme, KEYROW: htmlText(keyRow) }));
+  const at = arg.indexOf('=');
+  const [program, title] = [arg.slice(0, at), arg.slice(at + 1)];
+  writeFileSync(join(folder, `${program}.html`), fill(programPage, { PROGRAM: program, TITLE: htmlText(title), THEME: theme }));
 }
 
 // The service worker last: it keeps every other file of the folder.

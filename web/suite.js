@@ -712,7 +712,7 @@
   // keys the program's key row offers.
   function start(palette, decide, keyRow) {
     installPalette(palette);
-    buildKeyRow(keyRow || document.body.dataset.keyRow || '');
+    buildKeyRow(keyRow);
     keyEvent = decide;
     for (const [key, code, eventFlags, timeStamp] of early.splice(0)) take(keyEvent(key, code, eventFlags), timeStamp);
     // Where the browser lets a page sound without a gesture, sound is on from

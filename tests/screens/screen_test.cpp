@@ -13,22 +13,22 @@
 #include <map>
 #include <sstream>
 
-#include "horoscope/horoscope.h"
-#include "mindcards/mindcards.h"
-#include "tablets/tablets.h"
 #include "tests/support/screen_file.h"
 #include "tests/support/scripted_session.h"
+#include "tests/support/suite_programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using console::Console;
 
-const std::map<std::string, std::function<void(Console&)>> programs = {
-    {"horoscope", horoscope::run},
-    {"tablets", tablets::run},
-    {"mindcards", mindcards::run},
-};
+// The entry of each program of the suite's list, by its name.
+std::map<std::string, void (*)(Console&), std::less<>> programEntries() {
+    std::map<std::string, void (*)(Console&), std::less<>> entries;
+    for (const support::ListedProgram& program : support::suitePrograms()) entries[std::string(program.name)] = program.info->entry;
+    return entries;
+}
+const auto programs = programEntries();
 
 // The scripted platform, stopped at the n-th wait for time once every key
 // has been taken.
@@ -90,6 +90,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenFileTest, ::testing::ValuesIn(screenFile
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
+
+// Every program of the suite's list is the program its info names, and has
+// whole screens of its own here.
+TEST(SuitePrograms, EachHasItsInfoAndItsScreens) {
+    ASSERT_FALSE(support::suitePrograms().empty());
+    for (const support::ListedProgram& program : support::suitePrograms()) {
+        EXPECT_EQ(program.info->name, program.name);
+        EXPECT_NE(program.info->entry, nullptr) << program.name;
+        EXPECT_FALSE(program.info->keyRow.empty()) << program.name;
+        EXPECT_TRUE(fs::is_directory(fs::path(SCREENS_DIR) / program.name)) << "no screens of " << program.name;
+    }
+}
 
 // The format reads back what it writes, and names what is wrong.
 TEST(ScreenFileFormat, WritesAndReadsTheSameScreen) {

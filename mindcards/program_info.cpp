@@ -1,9 +1,10 @@
 #include "mindcards.h"
-#include "suite/command_line.h"
+#include "suite/program_info.h"
 
-namespace {
+namespace mindcards {
 
-constexpr suite::ProgramHelp help = {
+// The program as the suite knows it (suite/program_info.h).
+extern const suite::ProgramInfo info = {
     "mindcards",
     "mindcards: think of a whole number from 1 to 60, say for each of six cards\n"
     "whether it shows your number, and the program names it. A telephone rings\n"
@@ -13,8 +14,8 @@ constexpr suite::ProgramHelp help = {
     "                   quit (asking first whether the program was fun:\n"
     "                   Y plays again, Q leaves)\n",
     true,
+    run,
+    "YNRQM",
 };
 
-}  // namespace
-
-int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, mindcards::run); }
+}  // namespace mindcards

@@ -1,9 +1,10 @@
 #include "tablets.h"
-#include "suite/command_line.h"
+#include "suite/program_info.h"
 
-namespace {
+namespace tablets {
 
-constexpr suite::ProgramHelp help = {
+// The program as the suite knows it (suite/program_info.h).
+extern const suite::ProgramInfo info = {
     "tablets",
     "tablets: a tablet of letters to touch with closed eyes; type the letter\n"
     "touched and read the answer it gives.",
@@ -12,8 +13,8 @@ constexpr suite::ProgramHelp help = {
     "  M / E            after an answer: consult again / leave (through a page\n"
     "                   of notes, which any key closes)\n",
     true,
+    run,
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
 };
 
-}  // namespace
-
-int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, tablets::run); }
+}  // namespace tablets

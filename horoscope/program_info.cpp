@@ -1,9 +1,10 @@
 #include "horoscope.h"
-#include "suite/command_line.h"
+#include "suite/program_info.h"
 
-namespace {
+namespace horoscope {
 
-constexpr suite::ProgramHelp help = {
+// The program as the suite knows it (suite/program_info.h).
+extern const suite::ProgramInfo info = {
     "horoscope",
     "horoscope: the twelve signs of the zodiac, each with two pages of character\n"
     "reading, chosen from a menu that also lists the birth dates of each sign.",
@@ -13,8 +14,8 @@ constexpr suite::ProgramHelp help = {
     "  any key          on the first page of a reading: the second page\n"
     "  M / E            on the second page: back to the menu / leave\n",
     true,
+    run,
+    "0123456789ME",
 };
 
-}  // namespace
-
-int main(int argc, char** argv) { return suite::runFromCommandLine(argc, argv, help, horoscope::run); }
+}  // namespace horoscope
