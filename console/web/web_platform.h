@@ -17,7 +17,7 @@ public:
     // `menuProgram`: the program file that the suite's index page stands in
     // for; no other program file exists here. `keyRow`: the characters the
     // page's key row offers besides Escape, Enter, Space and Backspace.
-    explicit WebPlatform(std::string_view menuProgram, std::string_view keyRow = {});
+    WebPlatform(std::string_view menuProgram, std::string_view keyRow);
 
     Nanos now() override;
     void sleepUntil(Nanos deadline) override;
