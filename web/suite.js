@@ -131,8 +131,9 @@
     Object.assign(element.style, { transform: `translate(${left}px, ${top}px)`, width: `${width}px`, height: `${height}px` });
   }
 
-  // The key row as a grid of `lines` rows or columns of equal buttons.
-  function keyRowShape(count, across, along, size) {
+  // The key row as a grid of `lines` rows or columns of equal buttons of
+  // `size` px along a side `along` px long; `across` px deep.
+  function keyRowShape(count, along, size) {
     const perLine = Math.max(1, Math.floor(along / size));
     const lines = Math.ceil(count / perLine);
     return { lines, perLine: Math.ceil(count / lines), across: lines * size };
@@ -146,9 +147,10 @@
 
     // The grid's size per pixel of font, measured.
     const reference = 100;
+    const gridWidthNow = () => screenElement.getBoundingClientRect().width;
     setGridSize(reference, reference * lineHeight);
-    const perFontWidth = screenElement.offsetWidth / reference;
-    const perFontHeight = (rows * lineHeight);
+    const perFontWidth = gridWidthNow() / reference;
+    const perFontHeight = rows * lineHeight;
 
     // The key row's buttons at their own size (the largest), with the gap.
     const buttons = keyRowElement.children.length;
@@ -158,8 +160,8 @@
     for (const button of keyRowElement.children) size = Math.max(size, button.offsetWidth + gap, button.offsetHeight + gap);
     const fits = (width, height) => Math.max(0, Math.min(width / perFontWidth, height / perFontHeight));
 
-    const below = keyRowShape(buttons, box.height, box.width - gap, size);
-    const beside = keyRowShape(buttons, box.width, box.height - gap, size);
+    const below = keyRowShape(buttons, box.width - gap, size);
+    const beside = keyRowShape(buttons, box.height - gap, size);
     const options = [
       { name: 'below', font: fits(box.width, box.height - below.across - gap), row: below },
       { name: 'beside', font: fits(box.width - beside.across - gap, box.height), row: beside },
@@ -172,14 +174,14 @@
     setGridSize(line / lineHeight, line);
     const rowAcross = chosen.row.across + gap;
     const room = chosen.name === 'beside' ? { width: box.width - rowAcross, height: box.height }
-      : { width: box.width, height: chosen.name === 'portrait' ? screenElement.offsetHeight : box.height - rowAcross };
+      : { width: box.width, height: chosen.name === 'portrait' ? line * rows : box.height - rowAcross };
     // Fonts round their advance at some sizes: shrink until the grid fits.
-    for (let i = 0; i < 8 && line > 1 && screenElement.offsetWidth > room.width + 0.01; ++i) {
-      line = snap(line * room.width / screenElement.offsetWidth) - (i ? 1 / ratio : 0);
+    for (let i = 0; i < 8 && line > 1 && gridWidthNow() > room.width + 0.01; ++i) {
+      line = snap(line * room.width / gridWidthNow()) - (i ? 1 / ratio : 0);
       setGridSize(line / lineHeight, line);
     }
-    const gridWidth = screenElement.offsetWidth;
-    const gridHeight = screenElement.offsetHeight;
+    const gridWidth = gridWidthNow();
+    const gridHeight = line * rows;
     const gridLeft = snap(box.left + (room.width - gridWidth) / 2) - box.left;
     const gridTop = snap(box.top + (chosen.name === 'portrait' ? 0 : (room.height - gridHeight) / 2)) - box.top;
     place(programElement, gridLeft, gridTop, gridWidth, gridHeight);
