@@ -17,10 +17,11 @@ constexpr std::string_view terminalText =
     "  pressed or text written. Ctrl+C and Ctrl+Z are ordinary keys.\n"
     "\n"
     "Terminal:\n"
-    "  At least 80 columns and 25 rows, UTF-8, 16 colours (the exact VGA\n"
-    "  colours where COLORTERM is truecolor or 24bit). A smaller terminal\n"
-    "  shows a notice until it is enlarged. What is sent follows the\n"
-    "  terminfo entry that TERM names.\n";
+    "  80 columns and 25 rows, UTF-8, 16 colours (the exact VGA colours\n"
+    "  where COLORTERM is truecolor or 24bit). With 24 rows, 24 of the 25\n"
+    "  rows are shown (a blank first or last row left out). A smaller\n"
+    "  terminal shows a notice until it is enlarged; keys typed meanwhile\n"
+    "  are ignored. What is sent follows the terminfo entry that TERM names.\n";
 
 constexpr std::string_view exitStatusText =
     "Exit status:\n"

@@ -1,11 +1,19 @@
 // The console on a POSIX terminal: raw keyboard input through the key
 // decoder, the screen through the terminal renderer, the monotonic clock, SDL
 // sound, exec for hand-overs, and the terminal restored on every way out.
+// Its parts, each in a file of its own beside this one: the saved terminal
+// state and raw mode (terminal_state.h), signals and job control
+// (signals.h), key input (key_input.h); this class ties them together.
 //
 // Decisions of this back end:
 // - Start-up checks: the PC's operating-system version check and memory check
 //   have no meaning on a POSIX system with virtual memory and are left out.
 //   The one check made is that standard input and output are a terminal.
+//   Where the terminal cannot be set up (its modes cannot be read or set, the
+//   signal handlers cannot be installed) the program ends with one line on
+//   standard error and the cannot-start status, the terminal left as it was.
+// - A lost terminal (closed window, hang-up, a read or write error) ends the
+//   program at once with the lost-terminal status, nothing restored.
 // - Type-ahead: the keyboard buffer is the terminal's own input queue (4095
 //   bytes on Linux). Bytes are read one at a time and only until one key is
 //   complete, so keys not yet asked for are still there for a program started
@@ -16,9 +24,14 @@
 //   Ctrl+Z are ordinary keys, and so are Ctrl+S and Ctrl+Q (no flow control).
 // - A hand-over is execve of the name as given: no shell, no search path, no
 //   arguments, the environment unchanged.
-// - When the program ends, the cursor goes to the start of the row below the
-//   25 rows (the last row on a terminal of exactly 25), so the shell goes on
-//   without scrolling the last screen away.
+// - When the program ends: where its last screen is blank (the suite's menu
+//   clears it before it ends), the terminal is left as before the start,
+//   cleared in its own colours, the cursor shown at the top where the
+//   shell's prompt comes. Otherwise the last screen stays and the cursor goes
+//   to the start of the row below the 25 rows (the last row on a terminal of
+//   25 rows or fewer), so the shell goes on without scrolling the screen
+//   away; that row is erased in the terminal's own colours, so the prompt and
+//   the cursor look as always.
 // - Job control: stopped from outside (SIGTSTP: `kill -TSTP`, a shell's or a
 //   debugger's suspend), the program gives the terminal back as on exit
 //   (modes, cursor, colours) and stops for real. Continued in the foreground,
@@ -26,11 +39,17 @@
 //   the background, it neither reads nor writes, and the first time it needs
 //   the terminal the system stops it again (SIGTTOU) until it is brought to
 //   the foreground. Sound goes on where the tone schedule then is.
-// - A window smaller than 80x25: outside a multiplexer (no TMUX, no STY), the
-//   terminal is asked once, at start-up, to grow to at least 80x25 (xterm's
-//   window-manipulation request; never to shrink, and never again after the
-//   user resizes). Where it does not grow, a notice asks the user to enlarge
-//   it, and the screen comes back as soon as the window is large enough.
+// - A window smaller than 80x25: outside a multiplexer (no TMUX, no STY) and
+//   outside Konsole (which mishandles it), the terminal is asked once, at
+//   start-up, to grow to at least 80x25 (xterm's window-manipulation request;
+//   never to shrink, and never again after the user resizes). At exactly 24
+//   rows the renderer's 24-row view shows the screen. Smaller than 80x24, a
+//   notice asks the user to enlarge the window, and the screen comes back as
+//   soon as it is large enough. Keys typed while the notice is up are
+//   dropped (the notice says so): the program would act on keys nobody saw;
+//   a pending break is still acted on at the next key. A program ending
+//   under the notice draws what fits of its last screen, so a run-time error
+//   line is seen before the shell comes back.
 // - Sound never holds the screen back: the audio device is opened by a thread
 //   of its own (console/sound/sdl_sound.h), so what the program has drawn is
 //   on the terminal as soon as it waits.
@@ -39,8 +58,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/key_decoder.h"
 #include "console/model/platform.h"
+#include "console/posix/key_input.h"
 #include "console/terminal/renderer.h"
 #include "console/sound/sdl_sound.h"
 
@@ -49,7 +68,8 @@ namespace console {
 class TerminalPlatform : public Platform {
 public:
     // Takes over the terminal. When standard input or output is not a
-    // terminal, prints a one-line message and exits with status 1.
+    // terminal, prints a one-line message and exits with the cannot-start
+    // status.
     TerminalPlatform();
     ~TerminalPlatform() override;
 
@@ -71,14 +91,16 @@ private:
     bool haveTerminal();
     void redraw();
     void write(const std::string& bytes);
+    void writeScreen(const std::string& bytes);
+    // The terminal is large enough for the screen (in the 24-row view at
+    // least); the row the shell goes on at; the notice shown where it is not.
+    bool fits() const;
+    int shellRow() const;
+    std::string notice() const;
     [[noreturn]] void terminalGone();
-    bool readOneByte();
 
     TerminalRenderer renderer_;
-    KeyDecoder decoder_;
-    std::vector<Key> decoded_;
-    std::size_t decodedNext_ = 0;
-    Nanos pendingSince_ = 0;
+    KeyInput input_;
     SdlSound sound_;
     Screen last_;
     bool havePresented_ = false;

@@ -229,7 +229,7 @@ void wrote(Terminal& t, const Screen& target, int row, int first, int last) {
     }
     t.printOnly = false;
     if (last < screenColumns) t.column = last + 1;
-    else if (t.wrapsToNextRow && row < screenRows) t.row = row + 1, t.column = 1, t.printOnly = true;
+    else if (t.wrapsToNextRow && row < t.rows) t.row = row + 1, t.column = 1, t.printOnly = true;
     else if (t.wrapMayMove) t.cursorKnown = false;
     else t.column = 0;  // after column 80 terminals differ
 }
@@ -314,6 +314,20 @@ BlankPlan planBlanks(const TerminalOps& ops, bool wholeWidth, const Terminal& t,
             if (!blankIn(target, run.row, c, run.background)) return false;
         return true;
     };
+    // Where cells of the run that are right already lie between those to
+    // draw, the spaces may stop before them and the cursor jump over them:
+    // the first such gap that the jump is shorter than, costed with the rest
+    // of the run as spaces (the rest is planned again from there).
+    int gapBefore = 0, gapEnd = 0;  // the last cell before the gap, the first after it
+    std::size_t jump = 0;
+    for (int c = run.column; c < run.last && gapBefore == 0; ++c) {
+        if (needsDrawing(t, target, index(run.row, c + 1))) continue;
+        const int after = nextNeeded(t, target, run.row, c + 1);
+        const std::size_t move = cursorMove(ops, t, run.row, c + 1, run.row, after, target).size();
+        if (move < static_cast<std::size_t>(after - c - 1)) gapBefore = c, gapEnd = after, jump = move;
+        c = after - 1;
+    }
+    const std::size_t afterRun = moveAfter(ops, t, target, run, columnAfter(run.last));
     const int starts[3] = {run.column, t.cursorKnown && leadsIn(t.column) ? t.column : 0, leadsIn(1) ? 1 : 0};
     for (const int start : starts) {
         if (start == 0) continue;
@@ -322,6 +336,11 @@ BlankPlan planBlanks(const TerminalOps& ops, bool wholeWidth, const Terminal& t,
             if (to < run.last) continue;
             consider(reach + static_cast<std::size_t>(to - start + 1) + moveAfter(ops, t, target, run, columnAfter(to)), start,
                      to, BlankWay::spaces);
+        }
+        if (gapBefore >= start) {
+            consider(reach + static_cast<std::size_t>(gapBefore - start + 1) + jump +
+                         static_cast<std::size_t>(run.last - gapEnd + 1) + afterRun,
+                     start, gapBefore, BlankWay::spaces);
         }
         if (ops.hasEraseChars())
             consider(reach + ops.eraseChars(run.last - start + 1).size() + moveAfter(ops, t, target, run, start), start,
@@ -388,7 +407,7 @@ int drawGlyph(const TerminalOps& ops, Terminal& t, const Screen& target, int row
 // glyph written at column 79, pushed into column 80 by inserting a blank
 // there, and column 79 written again, so no write reaches column 80.
 void drawCorner(const TerminalOps& ops, Terminal& t, const Screen& target, std::string& out) {
-    const int row = screenRows, column = screenColumns - 1;
+    const int row = t.rows, column = screenColumns - 1;
     const ScreenCell before = target.at(row, column), corner = target.at(row, screenColumns);
     moveCursor(ops, t, row, column, target, out, true);
     setColours(ops, t, corner.attribute, isBlankGlyph(corner.code), out);
@@ -408,18 +427,43 @@ void drawCorner(const TerminalOps& ops, Terminal& t, const Screen& target, std::
 
 }  // namespace
 
+int rowLeftOut(const Screen& screen) {
+    auto blank = [&](int row) {
+        if (screen.cursorVisible && screen.cursorRow == row) return false;
+        const int background = screen.at(row, 1).attribute.background();
+        for (int c = 1; c <= screenColumns; ++c)
+            if (!blankIn(screen, row, c, background)) return false;
+        return true;
+    };
+    if (blank(screenRows)) return screenRows;
+    if (blank(1)) return 1;
+    return screen.cursorRow - 1 > screenRows - screen.cursorRow ? 1 : screenRows;
+}
+
+Screen viewOf24Rows(const Screen& screen) {
+    Screen view = screen;
+    if (rowLeftOut(screen) == 1) {
+        std::copy(screen.cells.begin() + screenColumns, screen.cells.end(), view.cells.begin());
+        view.cursorRow = std::max(1, screen.cursorRow - 1);
+    } else {
+        view.cursorRow = std::min(windowRows, screen.cursorRow);
+    }
+    std::fill(view.cells.begin() + windowRows * screenColumns, view.cells.end(), ScreenCell{32, TextAttribute{7}});
+    return view;
+}
+
 bool TerminalRenderer::cornerMayScroll() const {
     return ops_.lastColumnMayWrap() && (columns_ == 0 || columns_ == screenColumns) &&
-           (terminalRows_ == 0 || terminalRows_ == screenRows);
+           (terminalRows_ == 0 || terminalRows_ == viewRows());
 }
 
 bool TerminalRenderer::draw(const Screen& target, Terminal& t, std::string& out, std::size_t budget) const {
     // The bottom-right cell, where writing it could scroll, is drawn last
     // its own way (or, where the profile cannot insert, left as it is).
-    const int corner = index(screenRows, screenColumns);
+    const int corner = index(t.rows, screenColumns);
     const bool deferCorner = cornerMayScroll() && needsDrawing(t, target, corner);
     if (deferCorner) t.cells[corner] = target.cells[corner], t.known[corner] = true;
-    for (int row = 1; row <= screenRows; ++row) {
+    for (int row = 1; row <= t.rows; ++row) {
         if (out.size() >= budget) return false;
         for (int column = nextNeeded(t, target, row, 1); column > 0; column = nextNeeded(t, target, row, column)) {
             if (isBlankGlyph(target.at(row, column).code)) {
@@ -478,7 +522,7 @@ int commonBackground(const Screen& target, int from, int to) {
 int bestErase(const Terminal& t, const Screen& target, int& background) {
     int gain[8] = {}, loss[8] = {}, count[8] = {};
     int best = 0, bestScore = 0;
-    for (int row = screenRows; row >= 1; --row) {
+    for (int row = t.rows; row >= 1; --row) {
         for (int c = 1; c <= screenColumns; ++c) {
             const int i = index(row, c);
             const ScreenCell cell = target.cells[i];
@@ -567,6 +611,12 @@ void TerminalRenderer::considerScroll(const Screen& target, const Consider& cons
 // ---------------------------------------------------------------- render
 
 void TerminalRenderer::render(const Screen& target, std::string& out) {
+    terminal_.rows = viewRows();
+    if (terminal_.rows == windowRows) renderRows(viewOf24Rows(target), out);
+    else renderRows(target, out);
+}
+
+void TerminalRenderer::renderRows(const Screen& target, std::string& out) {
     std::string body;
     if (!initialised_) beginAfresh(body);
     // Where column 80 may be the terminal's last and it wraps at once.
@@ -615,8 +665,29 @@ void TerminalRenderer::setCursorVisible(bool visible, std::string& out) {
     cursorVisible_ = visible, visibilityKnown_ = true;
 }
 
+void TerminalRenderer::renderPart(const Screen& screen, int columns, int rows, std::string& out) {
+    rows = std::clamp(rows, 1, screenRows);
+    const int first = std::max(1, screen.cursorRow - rows + 1);
+    resetColours(ops_, terminal_, out);
+    out += ops_.clearScreen().empty() ? ops_.home() : ops_.clearScreen();
+    for (int k = 0; k < rows && first + k <= screenRows; ++k) {
+        out += ops_.moveTo(k + 1, 1);
+        for (int c = 1; c <= std::min(columns, screenColumns); ++c) {
+            const ScreenCell cell = screen.at(first + k, c);
+            setColours(ops_, terminal_, cell.attribute, isBlankGlyph(cell.code), out);
+            out += glyph(cell);
+        }
+    }
+    invalidate();
+}
+
 void TerminalRenderer::settle(const Screen& screen, TextAttribute attribute, std::string& out) {
-    moveCursor(ops_, terminal_, screen.cursorRow, screen.cursorColumn, screen, out);
+    if (viewRows() == windowRows) {
+        const Screen view = viewOf24Rows(screen);
+        moveCursor(ops_, terminal_, view.cursorRow, view.cursorColumn, view, out);
+    } else {
+        moveCursor(ops_, terminal_, screen.cursorRow, screen.cursorColumn, screen, out);
+    }
     setColours(ops_, terminal_, attribute, false, out);
     setCursorVisible(screen.cursorVisible, out);
 }

@@ -14,6 +14,12 @@
 // terminal wraps at once), the bottom-right cell never scrolls a terminal
 // that wraps at once, no repeat (REP) is ever sent. Its output is for a terminal
 // whose output processing is off, where a line feed only moves down.
+//
+// The 24-row view: on a terminal of 80 columns or more and exactly 24 rows
+// (the default window of most terminals, a tmux pane under its status line)
+// the renderer shows 24 of the 25 rows, the screen's row `rowLeftOut` leaves
+// out, and the rows below it one row higher. The choice is made again for
+// every screen it draws.
 #pragma once
 
 #include <array>
@@ -24,6 +30,15 @@
 #include "console/terminal/terminal_ops.h"
 
 namespace console {
+
+// The row of `screen` the 24-row view leaves out, 1 or 25: a blank one (all
+// blanks of one background, and not where a visible cursor stands) where
+// there is one, row 25 where both are; else the one farther from the cursor
+// (row 25 when they are as far), so a prompt on either stays in view.
+int rowLeftOut(const Screen& screen);
+// What a terminal of 24 rows shows of `screen`: its rows but `rowLeftOut`,
+// from row 1 on, and the cursor where it is among them; row 25 blank.
+Screen viewOf24Rows(const Screen& screen);
 
 class TerminalRenderer {
 public:
@@ -38,6 +53,11 @@ public:
     // The terminal's content is unknown (first use, resize): the next render
     // clears the whole terminal and draws every cell.
     void invalidate() { initialised_ = false; }
+    // What fits of `screen` on a terminal too small for it, `columns` wide:
+    // `rows` of its rows from the top row of the terminal on, the cursor's
+    // row among them, in the screen's colours, clipped at the right. The
+    // terminal's content is unknown afterwards.
+    void renderPart(const Screen& screen, int columns, int rows, std::string& out);
     // The sequences that make the terminal's colours, cursor position and
     // visibility those of `screen` (for a hand-over).
     void settle(const Screen& screen, TextAttribute attribute, std::string& out);
@@ -45,8 +65,12 @@ public:
     // columns does erasing to the end of a line stay inside the 80x25 area,
     // and only on one of exactly 80x25 erasing the display; elsewhere the
     // renderer erases by characters. A scroll region is used only where the
-    // number of rows is known (to set it back).
+    // number of rows is known (to set it back). A terminal of exactly 24
+    // rows gets the 24-row view.
     void setTerminalSize(int columns, int rows) { columns_ = columns, terminalRows_ = rows; }
+    // The rows of the terminal the screen is drawn on: 24 in the 24-row view,
+    // else 25.
+    int viewRows() const { return terminalRows_ == windowRows ? windowRows : screenRows; }
 
     // What the terminal shows, as far as the renderer knows it.
     struct Terminal {
@@ -66,9 +90,13 @@ public:
         // (`wrapsToNextRow`), at the start of the next row, a place only the
         // next write may rely on (`printOnly`), not a move or an erase.
         bool wrapMayMove = false, wrapsToNextRow = false, printOnly = false;
+        // The rows drawn on: 25, or 24 in the 24-row view.
+        int rows = screenRows;
     };
 
 private:
+    // render() of the screen as the terminal's rows show it.
+    void renderRows(const Screen& target, std::string& out);
     // Draws what differs between `t` and `target`, row by row; false when
     // the bytes reach `budget` first (the drawing is then incomplete).
     bool draw(const Screen& target, Terminal& t, std::string& out, std::size_t budget = SIZE_MAX) const;
@@ -78,7 +106,7 @@ private:
     void setCursorVisible(bool visible, std::string& out);
     // The terminal is exactly 80 columns wide; exactly the 80x25 area.
     bool wholeWidth() const { return columns_ == screenColumns; }
-    bool wholeTerminal() const { return wholeWidth() && terminalRows_ == screenRows; }
+    bool wholeTerminal() const { return wholeWidth() && terminalRows_ == viewRows(); }
     // Offers `consider` the scrolls of rows 1..24 that may make the update
     // shorter.
     template <typename Consider>

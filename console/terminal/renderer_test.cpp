@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ public:
 
     // Where the 80x25 area shows `target` as a viewer sees it, "".
     std::string differenceFrom(const Screen& target) const {
-        for (int r = 1; r <= screenRows; ++r)
+        for (int r = 1; r <= std::min(rows_, screenRows); ++r)
             for (int c = 1; c <= screenColumns; ++c) {
                 const ScreenCell want = target.at(r, c);
                 const Cell& got = at(r, c);
@@ -382,6 +383,97 @@ TEST(Renderer, RunsAreWrittenOutOrErased) {
         s.at(7, 5) = ScreenCell{'x', TextAttribute::make(7, 0)};  // something after the move
         const std::string out = show(r, term, s);
         EXPECT_NE(out.find(c.expect), std::string::npos) << c.column << " " << c.length;
+    }
+}
+
+// Without background-colour erase blanks are written as spaces, but never
+// over blanks the terminal shows right already where a jump is shorter: the
+// frame of a screen cleared to black costs its cells and the moves between
+// them, not its whole rows.
+TEST(Renderer, BlanksRightAlreadyAreJumpedOverWithoutErases) {
+    TerminalProfile noBce = xterm();
+    noBce.bce = false;
+    TerminalRenderer r(noBce);
+    TestTerminal term(80, 25, false);
+    term.eraseInOwnColours();
+    Screen s = blankScreen();
+    for (int row = 3; row <= 22; ++row) s.at(row, 2) = s.at(row, 79) = ScreenCell{0xBA, TextAttribute::make(14, 0)};
+    put(s, 10, 20, "a few words here", TextAttribute::make(2, 0));
+    show(r, term, s);
+    const std::string out = show(r, term, blankScreen());
+    const std::size_t spaces = static_cast<std::size_t>(std::count(out.begin(), out.end(), ' '));
+    // Each row: its two cells (and on row 10 the letters), a cell written
+    // again at most on the way, and two moves.
+    EXPECT_LE(spaces, 20u * 3 + 16) << out;
+    EXPECT_LT(out.size(), 20u * 12 + 16) << out;
+}
+
+// The 24-row view leaves out a blank row 1 or 25 (25 where both are), else
+// the one farther from the cursor; a visible cursor's row stays.
+TEST(Renderer, TwentyFourRowViewLeavesOutTheRightRow) {
+    struct Case {
+        bool textOnRow1, textOnRow25;
+        int cursorRow;
+        bool cursorVisible;
+        int leftOut;
+    } cases[] = {
+        {false, false, 14, true, 25},
+        {true, false, 14, false, 25},
+        {false, true, 14, false, 1},
+        {true, true, 13, false, 25},  // as far from the cursor: the last
+        {true, true, 14, false, 1},
+        {true, true, 12, true, 25},
+        {true, true, 15, true, 1},
+        {false, false, 25, true, 1},  // a prompt on row 25 stays in view
+        {false, false, 1, true, 25},
+        {true, true, 25, false, 1},
+    };
+    for (const Case& c : cases) {
+        Screen s = blankScreen(1);
+        put(s, 10, 10, "frame", TextAttribute::make(14, 1));
+        if (c.textOnRow1) put(s, 1, 30, "title", TextAttribute::make(15, 1));
+        if (c.textOnRow25) put(s, 25, 30, "Hit any key", TextAttribute::make(11, 1));
+        s.cursorRow = c.cursorRow, s.cursorColumn = 5, s.cursorVisible = c.cursorVisible;
+        EXPECT_EQ(rowLeftOut(s), c.leftOut) << c.textOnRow1 << c.textOnRow25 << c.cursorRow << c.cursorVisible;
+        const Screen view = viewOf24Rows(s);
+        EXPECT_EQ(view.at(10 - (c.leftOut == 1), 10).code, 'f');
+        EXPECT_EQ(view.cursorRow, c.cursorRow - (c.leftOut == 1 && c.cursorRow > 1));
+    }
+    // A row of blanks in another colour is no blank row.
+    Screen s = blankScreen(1);
+    for (int c = 1; c <= screenColumns; ++c) s.at(25, c) = ScreenCell{32, TextAttribute::make(7, c < 40 ? 4 : 1)};
+    s.cursorRow = 2;
+    EXPECT_EQ(rowLeftOut(s), 1);
+}
+
+// On a terminal of 80x24 every screen shows as its 24-row view, the view
+// following each screen, nothing drawn on a 25th row and the bottom-right
+// cell never scrolling a terminal that wraps at once.
+TEST(Renderer, TwentyFourRowViewOnEveryTerminal) {
+    std::mt19937 random(24);
+    for (const bool wrapAtOnce : {false, true}) {
+        TerminalProfile profile = xterm();
+        if (wrapAtOnce) profile.xenl = false;
+        TerminalRenderer r(profile);
+        r.setTerminalSize(80, 24);
+        EXPECT_EQ(r.viewRows(), 24);
+        TestTerminal term(80, 24, true);
+        if (wrapAtOnce) term.wrapAtOnce();
+        for (int step = 0; step < 40; ++step) {
+            Screen s = blankScreen(static_cast<int>(random() % 8));
+            for (int k = 0; k < 300; ++k)
+                s.at(static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1) =
+                    ScreenCell{static_cast<std::uint8_t>('A' + random() % 26), TextAttribute{static_cast<std::uint8_t>(random() % 128)}};
+            if (step % 3 == 0)
+                for (int c = 1; c <= screenColumns; ++c) s.at(step % 2 ? 1 : 25, c) = ScreenCell{32, TextAttribute::make(7, 2)};
+            s.cursorVisible = step % 2 == 0;
+            s.cursorRow = static_cast<int>(random() % 25) + 1, s.cursorColumn = static_cast<int>(random() % 80) + 1;
+            std::string out;
+            r.render(s, out);
+            term.feed(out);
+            ASSERT_EQ(term.differenceFrom(viewOf24Rows(s)), "") << step;
+            ASSERT_TRUE(term.faults.empty()) << term.faults.front();
+        }
     }
 }
 

@@ -155,12 +155,6 @@ std::string TerminalOps::colourChange(Known known, Colours from, Colours to) con
     return changes.size() <= freshSequence.size() ? changes : freshSequence;
 }
 
-int TerminalOps::shownForeground(int colour) const {
-    if (profile_.colours == 0 && !profile_.trueColour) return -1;
-    if (profile_.trueColour || profile_.brightBySetaf || !profile_.brightFg.empty()) return colour;
-    return colour & 7;
-}
-
 std::string TerminalOps::resizeWindow(int rows, int columns) const {
     if (!profile_.xtermWindowOps) return "";
     return "\x1b[8;" + std::to_string(rows) + ';' + std::to_string(columns) + 't';

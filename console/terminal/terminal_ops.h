@@ -50,7 +50,6 @@ public:
     // Inserts one blank at the cursor, the rest of the row moving right; ""
     // where the profile has no way.
     const std::string& insertBlank() const { return insertBlank_; }
-    bool hasCursorVisibility() const { return !profile_.civis.empty(); }
     const std::string& hideCursor() const { return profile_.civis; }
     const std::string& showCursor() const { return profile_.cnorm; }
 
@@ -90,10 +89,7 @@ public:
     // Whether the terminal shows the two foregrounds (or backgrounds) alike.
     bool sameForeground(int a, int b) const { return foreground_[a & 15].full == foreground_[b & 15].full; }
     bool sameBackground(int a, int b) const { return background_[a & 7].full == background_[b & 7].full; }
-    // How the terminal shows PC foreground `colour`: the colour it shows,
-    // whether bold. With 16 or more colours (or true colour) the colour
-    // itself.
-    int shownForeground(int colour) const;
+    // Whether the terminal shows PC foreground `colour` in bold.
     bool shownBold(int colour) const { return profile_.brightByBold && colour >= 8; }
     bool hasBlink() const { return !blink_.full.empty(); }
     const std::string& resetColours() const { return profile_.sgr0; }

@@ -85,11 +85,12 @@ TerminalProfile ecma48Profile(const std::string& term) {
 }
 
 // Where terminfo is known to be wrong for the terminal in front of us,
-// recognised by a reliable marker.
+// recognised by a reliable marker. The table is the record of every
+// adjustment and its reason; the profile is built from it.
 struct Adjustment {
     bool (*applies)(const ProfileEnvironment&, const TerminalProfile&);
     void (*apply)(TerminalProfile&);
-    const char* record;  // what and why
+    const char* reason;  // what, and why
 };
 
 const Adjustment adjustments[] = {
@@ -122,6 +123,11 @@ const Adjustment adjustments[] = {
      [](TerminalProfile& p) { p.xtermWindowOps = false; },
      "TMUX or STY set: the window belongs to the multiplexer, which sizes its panes itself: no window-size request, "
      "whatever the entry of the terminal named says"},
+    {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.konsole && p.xtermWindowOps; },
+     [](TerminalProfile& p) { p.xtermWindowOps = false; },
+     "KONSOLE_VERSION set: Konsole (22.12 tried) answers the window-size request by giving its terminal the rows "
+     "asked for while its window keeps showing fewer, so the top row is hidden, the cursor is drawn a row low and "
+     "the shell keeps the wrong size afterwards: no window-size request"},
     {[](const ProfileEnvironment& e, const TerminalProfile& p) { return e.termProgram == "Apple_Terminal" && p.trueColour; },
      [](TerminalProfile& p) { p.trueColour = false; },
      "TERM_PROGRAM=Apple_Terminal: macOS Terminal (before macOS 26) maps 24-bit colours onto its 256-colour "
@@ -144,6 +150,7 @@ ProfileEnvironment ProfileEnvironment::fromProcess() {
     };
     e.tmux = marked("TMUX");
     e.sty = marked("STY");
+    e.konsole = marked("KONSOLE_VERSION");
     return e;
 }
 
@@ -167,7 +174,7 @@ TerminalProfile makeProfile(const ProfileEnvironment& environment) {
     p.trueColour = p.colours >= 8 && (environment.colourTerm == "truecolor" || environment.colourTerm == "24bit");
     if (p.cursorAddressing)
         for (const Adjustment& a : adjustments)
-            if (a.applies(environment, p)) a.apply(p), p.adjustments.push_back(a.record);
+            if (a.applies(environment, p)) a.apply(p);
     p.brightByBold = !p.brightBySetaf && p.brightFg.empty() && !p.bold.empty() && p.colours >= 8;
     return p;
 }

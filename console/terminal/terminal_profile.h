@@ -36,10 +36,11 @@
 //   cell is written at column 79 and pushed into place by inserting a blank
 //   (ich), so the screen never scrolls.
 // - Adjustments, each keyed on a reliable marker and kept with its reason in
-//   terminal_profile.cpp's table (and listed in `adjustments`): SGR 90-97 for
+//   terminal_profile.cpp's table: SGR 90-97 for
 //   `screen` and `linux`, whose entries say 8 colours; DECTCEM alone on
 //   `linux`; no bce inside GNU screen (STY) or tmux (TMUX) under a TERM
-//   naming another terminal; no window-size request inside either; no
+//   naming another terminal; no window-size request inside either, nor in
+//   Konsole (KONSOLE_VERSION), which mishandles it; no
 //   24-bit colour in macOS Terminal
 //   (TERM_PROGRAM=Apple_Terminal).
 // - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
@@ -49,7 +50,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace console {
 
@@ -60,6 +60,7 @@ struct ProfileEnvironment {
     std::string termProgram;          // TERM_PROGRAM
     bool tmux = false;                // TMUX is set (not empty): inside a tmux pane
     bool sty = false;                 // STY is set (not empty): inside a GNU screen window
+    bool konsole = false;             // KONSOLE_VERSION is set (not empty): in a Konsole window
 
     static ProfileEnvironment fromProcess();
 };
@@ -91,9 +92,6 @@ struct TerminalProfile {
     bool brightByBold = false;        // bright foregrounds shown by `bold`
     std::string bold, blink;
     bool trueColour = false;          // exact VGA colours by 38;2 / 48;2
-
-    // The adjustments applied, each with its reason (for the record).
-    std::vector<std::string> adjustments;
 };
 
 // The profile for `environment`, from the terminfo database.

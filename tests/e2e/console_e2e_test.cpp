@@ -53,6 +53,28 @@ TEST(ConsoleTerminal, HandOverPassesTheTerminalInItsNormalModes) {
     EXPECT_EQ(term.cell(1, 1).background, 0);
 }
 
+// A program that ends while the notice stands in for its screen draws what
+// fits of its last screen before the shell comes back: the error line is
+// seen, and the shell's row is in the terminal's own colours.
+TEST(ConsoleTerminal, ErrorLineUnderTheNoticeIsSeen) {
+    TempDirectory dir;
+    TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"handover", "TELVA.EXE", "0.5"});
+    term.settle(50ms);
+    term.resize(60, 20);
+    ASSERT_TRUE(term.waitForText(1, "Please enlarge"));
+    ASSERT_EQ(term.waitExit(), console::exitStatus::runtimeError);
+    EXPECT_EQ(term.text(2, 1, 22), "Error 53  at pgm-ctr: ");
+    EXPECT_EQ(term.cell(2, 1).foreground, 7);
+    EXPECT_EQ(term.cell(2, 1).background, 0);
+    EXPECT_EQ(term.cell(10, 60).background, 0);
+    EXPECT_EQ(term.row(1).find("enlarge"), std::string::npos);
+    EXPECT_EQ(term.cursorRow(), 20);
+    EXPECT_EQ(term.cursorColumn(), 1);
+    EXPECT_EQ(term.cell(20, 1).background, -1);
+    EXPECT_EQ(term.cell(20, 60).background, -1);
+    EXPECT_TRUE(restored(term.modes()));
+}
+
 TEST(ConsoleTerminal, KeysDecodeFromRealSequences) {
     TempDirectory dir;
     TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"keys"});
@@ -91,15 +113,10 @@ TEST(ConsoleTerminal, CrashAndHangUpRestoreOrEnd) {
         TempDirectory dir;
         TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"keys"});
         term.settle(50ms);
-        const pid_t pid = term.pid();
         term.hangUp();
-        // The program ends instead of polling a terminal that is gone.
-        int ended = -1;
-        for (int i = 0; i < 300 && ended < 0; ++i) {
-            std::this_thread::sleep_for(10ms);
-            if (kill(pid, 0) != 0 || term.waitExit(1ms) >= 0) ended = 1;
-        }
-        EXPECT_EQ(ended, 1);
+        // The program ends, with the lost-terminal status, instead of
+        // polling a terminal that is gone.
+        EXPECT_EQ(term.waitExit(3s), console::exitStatus::terminalLost);
     }
 }
 

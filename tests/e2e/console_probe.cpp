@@ -1,6 +1,7 @@
 // A program for end-to-end tests of the console on a real terminal. Its one
 // argument picks what it does:
-//   handover NAME  clears to black on black, then hands over to NAME
+//   handover NAME [SECONDS]  clears to black on black, waits SECONDS (none
+//                  without), then hands over to NAME
 //   ring           plays a short two-tone ring ending in a silent tail, then
 //                  prints "done" and waits for a key
 //   keys           echoes every key as hex (an extended key as 00 and its
@@ -8,6 +9,7 @@
 //   crash          writes a screen, waits for a key, then takes the signal
 //                  of a memory fault
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     if (mode == "handover" && argc > 2) {
         con.setColor(0, 0);
         con.clearScreen();
+        if (argc > 3) con.delaySeconds(std::atof(argv[3]));
         con.runProgram(argv[2]);
     }
     if (mode == "ring") {

@@ -78,11 +78,43 @@ TEST_F(HoroscopeTerminal, ResizeAndTheSmallTerminalNotice) {
     start();
     term->resize(60, 20);
     ASSERT_TRUE(term->waitForText(1, "Please enlarge this terminal"));
-    term->send("1");  // the program runs on meanwhile
+    EXPECT_EQ(term->text(2, 1, 34), "Keys typed until then are ignored.");
+    // Keys typed under the notice reach nobody: 1 Enter would open a reading
+    // page unseen.
+    term->send("1\r");
+    term->settle(100ms);
     term->resize(100, 30);
-    ASSERT_TRUE(term->waitForText(14, "ENTER CHOICE ==> 1"));
+    ASSERT_TRUE(term->waitForText(14, "ENTER CHOICE ==>"));
     EXPECT_EQ(term->cell(2, 2).text, "\u2554");
     EXPECT_EQ(term->row(1).find("enlarge"), std::string::npos);
+    term->settle(100ms);
+    EXPECT_EQ(term->text(14, 50, 52), "   ");
+    // The program ran on meanwhile, and takes keys again now.
+    term->send("7");
+    EXPECT_TRUE(term->waitForText(14, "ENTER CHOICE ==> 7"));
+}
+
+// A program that ends while the notice is up shows what fits of its last
+// screen, so its run-time error line is seen.
+TEST_F(HoroscopeTerminal, EndingUnderTheNoticeShowsTheLastScreen) {
+    start();
+    term->send("13");
+    ASSERT_TRUE(term->waitForText(14, "ENTER CHOICE ==> 13"));
+    term->resize(60, 20);
+    ASSERT_TRUE(term->waitForText(1, "Please enlarge this terminal"));
+    term->send("x");  // dropped
+    term->settle(100ms);
+    term->signal(SIGQUIT);  // the break key ends it at the next key
+    term->send("x");
+    ASSERT_EQ(term->waitExit(), 0);
+    // The last screen, clipped to 60 columns, in its own colours.
+    EXPECT_EQ(term->text(2, 1, 4), " \u2554\u2550\u2550");
+    EXPECT_EQ(term->cell(2, 2).foreground, 14);
+    EXPECT_EQ(term->cell(2, 2).background, 3);
+    EXPECT_EQ(term->row(1).find("enlarge"), std::string::npos);
+    EXPECT_EQ(term->cursorRow(), 20);
+    EXPECT_EQ(term->cell(20, 1).background, -1);
+    EXPECT_TRUE(restored(term->modes()));
 }
 
 TEST_F(HoroscopeTerminal, FullReadingAndHandOverWithTypeAhead) {
@@ -154,10 +186,11 @@ TEST_F(HoroscopeTerminal, CtrlCAndCtrlZAreOrdinaryKeys) {
 }
 
 TEST_F(HoroscopeTerminal, SignalsRestoreTheTerminal) {
+    // A hang-up ends the program as a lost terminal does.
     for (int sig : {SIGTERM, SIGHUP}) {
         start();
         term->signal(sig);
-        EXPECT_EQ(term->waitExit(), 128 + sig);
+        EXPECT_EQ(term->waitExit(), sig == SIGHUP ? console::exitStatus::terminalLost : 128 + sig);
         EXPECT_TRUE(restored(term->modes()));
         EXPECT_TRUE(term->cursorVisible());
     }

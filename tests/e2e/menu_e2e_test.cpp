@@ -34,6 +34,22 @@ protected:
         ASSERT_TRUE(menuShown());
     }
     bool menuShown() { return term->waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"); }
+    // Left with Q or Escape: the terminal as before the menu started, cleared
+    // in its own colours (no cell keeps a colour the menu set, black
+    // included), the cursor shown at the top for the shell's prompt.
+    void expectAsBeforeTheStart() {
+        EXPECT_TRUE(restored(term->modes()));
+        EXPECT_TRUE(term->cursorVisible());
+        EXPECT_EQ(term->cursorRow(), 1);
+        EXPECT_EQ(term->cursorColumn(), 1);
+        for (int r = 1; r <= 30; ++r)
+            for (int c = 1; c <= 80; ++c) {
+                const Cell cell = term->cell(r, c);
+                ASSERT_TRUE(cell.text.empty() || cell.text == " ") << r << "," << c;
+                ASSERT_EQ(cell.background, -1) << r << "," << c;
+                ASSERT_EQ(cell.foreground, -1) << r << "," << c;
+            }
+    }
 };
 
 TEST_F(MenuTerminal, HoroscopeThenTabletsThenLeave) {
@@ -67,10 +83,7 @@ TEST_F(MenuTerminal, HoroscopeThenTabletsThenLeave) {
     ASSERT_EQ(term->waitExit(), 0);
     EXPECT_TRUE(restored(term->modes()));
     EXPECT_TRUE(term->cursorVisible());
-    EXPECT_EQ(term->cursorRow(), 26);  // the shell goes on below the screen
-    EXPECT_EQ(term->cursorColumn(), 1);
-    EXPECT_EQ(term->row(22).find_first_not_of(' '), std::string::npos);  // cleared to white on black
-    EXPECT_EQ(term->cell(22, 30).background, 0);
+    expectAsBeforeTheStart();
 }
 
 TEST_F(MenuTerminal, KeysTypedAheadCrossEveryHandOver) {
@@ -93,7 +106,7 @@ TEST_F(MenuTerminal, BreakKeyInAProgramEndsTheSuite) {
 TEST_F(MenuTerminal, EscapeLeaves) {
     term->send("\x1b");
     ASSERT_EQ(term->waitExit(), 0);
-    EXPECT_TRUE(restored(term->modes()));
+    expectAsBeforeTheStart();
 }
 
 }  // namespace

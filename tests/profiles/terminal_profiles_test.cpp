@@ -8,6 +8,7 @@
 // through libvterm, must be exactly the model's, in the colours the profile
 // can show.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <vterm.h>
 
 #include <functional>
@@ -39,6 +40,15 @@ namespace console {
 namespace {
 
 constexpr const char* unknownTerm = "suite-no-such-terminal";
+
+// The foreground colour a terminal of profile `p` shows for PC foreground
+// `colour`: the colour itself with 16 colours or more (or true colour), else
+// its normal one (bright shown as bold, or not at all); -1 without colours.
+int shownForeground(const TerminalProfile& p, int colour) {
+    if (p.colours == 0 && !p.trueColour) return -1;
+    if (p.trueColour || p.brightBySetaf || !p.brightFg.empty()) return colour;
+    return colour & 7;
+}
 
 // ---------------------------------------------------------------- tokens
 
@@ -227,13 +237,13 @@ public:
                     continue;
                 }
                 if (cell.chars[0] != cp437ToUnicode(want.code)) return where + " glyph";
-                if (colour(cell.fg, true, ops) != ops.shownForeground(want.attribute.foreground())) return where + " foreground";
+                if (colour(cell.fg, true, ops) != shownForeground(ops.profile(), want.attribute.foreground())) return where + " foreground";
                 if ((cell.attrs.bold != 0) != ops.shownBold(want.attribute.foreground())) return where + " bold";
                 if ((cell.attrs.blink != 0) != (want.attribute.blink() && ops.hasBlink())) return where + " blink";
             }
         VTermPos pos;
         vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-        if (ops.hasCursorVisibility() && visible_ != target.cursorVisible) return "cursor visibility";
+        if (!ops.hideCursor().empty() && visible_ != target.cursorVisible) return "cursor visibility";
         if (target.cursorVisible && (pos.row + 1 != target.cursorRow || pos.col + 1 != target.cursorColumn)) return "cursor position";
         return "";
     }
@@ -428,7 +438,7 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
         EXPECT_EQ(p.fromTerminfo, e.term != std::string(unknownTerm)) << what;
         EXPECT_EQ(ops.hasEraseChars() || ops.hasEraseLine(), e.bce) << what;
         EXPECT_EQ(ops.hasScrollUp(), e.scrollUp) << what;
-        EXPECT_EQ(ops.shownForeground(14) == 14, e.bright || e.trueColour) << what;
+        EXPECT_EQ(shownForeground(p, 14) == 14, e.bright || e.trueColour) << what;
         EXPECT_EQ(ops.shownBold(14), e.bold) << what;
         EXPECT_EQ(p.trueColour, e.trueColour) << what;
         // The window-size request: where the entry marks xterm's extensions,
@@ -443,6 +453,51 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
         EXPECT_FALSE(makeProfile(env).cursorAddressing) << none;
     }
     EXPECT_FALSE(makeProfile(ProfileEnvironment{}).cursorAddressing);
+}
+
+// Konsole gives its terminal the rows asked for while its window shows
+// fewer: it is never sent the window-size request.
+TEST(TerminalProfiles, KonsoleIsNotAskedToResize) {
+    for (const bool konsole : {false, true}) {
+        ProfileEnvironment env;
+        env.term = "xterm-256color", env.konsole = konsole;
+        EXPECT_EQ(TerminalOps(makeProfile(env)).resizeWindow(25, 80).empty(), konsole) << konsole;
+    }
+}
+
+// kitty's entry declares synchronized output: over a whole session (screens,
+// a reading page, the end by the break key or by a signal) every end follows
+// its begin, and nothing at the exit ends what was not begun.
+TEST(TerminalProfiles, KittySynchronizedOutputIsBalanced) {
+    const std::string begin = "\x1bP=1s\x1b\\", end = "\x1bP=2s\x1b\\";
+    for (const bool bySignal : {false, true}) {
+        e2e::TempDirectory dir;
+        e2e::TerminalSession session(HOROSCOPE_PATH, dir.path(), {}, 80, 25, {"TERM=xterm-kitty", "TMUX=", "STY="});
+        ASSERT_TRUE(session.waitForText(14, "ENTER CHOICE ==>"));
+        session.send("5\r");
+        ASSERT_TRUE(session.waitForText(1, "T A U R U S"));
+        session.send("x");
+        ASSERT_TRUE(session.waitForText(2, "LOVE MATTERS:-"));
+        session.settle(std::chrono::milliseconds(50));
+        if (bySignal) {
+            session.signal(SIGTERM);
+        } else {
+            session.signal(SIGQUIT);
+            session.send("m");
+        }
+        ASSERT_GE(session.waitExit(), 0);
+        const std::string& out = session.output();
+        int depth = 0, begun = 0;
+        for (std::size_t at = 0; at < out.size(); ++at) {
+            if (out.compare(at, begin.size(), begin) == 0) ++depth, ++begun;
+            if (out.compare(at, end.size(), end) == 0) {
+                --depth;
+                ASSERT_GE(depth, 0) << "an end without its begin at byte " << at;
+            }
+        }
+        EXPECT_GT(begun, 0);  // the entry's sequences are used
+        EXPECT_EQ(depth, 0) << bySignal;
+    }
 }
 
 // A terminal that cannot place the cursor: one line on standard error and

@@ -25,6 +25,11 @@
 // - The reading is polled until it equals the model or the time is up; a
 //   failure lists the first differing cells.
 //
+// - 80x24, the window most terminals open with: a tmux pane under tmux's
+//   default status line, and the program alone in a pseudo-terminal of
+//   80x24 read through libvterm. The model's screen is compared as the
+//   24-row view shows it: without the row the view leaves out.
+//
 // The cases skip when tmux (or, for the screen case, GNU screen) is not
 // installed; scripts/setup.sh installs both.
 #include <fcntl.h>
@@ -45,6 +50,7 @@
 #include "console/scripted/scripted_platform.h"
 #include "console/terminal/cp437.h"
 #include "console/terminal/palette.h"
+#include "console/terminal/renderer.h"
 #include "horoscope.h"
 #include "mindcards.h"
 #include "tablets.h"
@@ -264,10 +270,10 @@ struct Cursor {
 
 // Empty when `seen` shows `want`; otherwise the first differing cells, each
 // with the model's row and the terminal's beside it.
-std::string difference(const Screen& want, const SeenScreen& seen, const Cursor& cursor) {
+std::string difference(const Screen& want, const SeenScreen& seen, const Cursor& cursor, int rows = 25) {
     std::ostringstream out;
     int shown = 0, total = 0, firstRow = 0;
-    for (int r = 1; r <= 25; ++r)
+    for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= 80; ++c) {
             const ScreenCell w = want.at(r, c);
             const SeenCell& s = at(seen, r, c);
@@ -303,12 +309,17 @@ struct Arrangement {
     const char* name;
     const char* term;  // tmux's default-terminal: the program's TERM, or screen's outer terminal
     bool gnuScreen;    // the program runs inside GNU screen, in the tmux pane
+    bool statusLine = false;  // tmux's default status line: an 80x24 pane
+    bool alone = false;       // no multiplexer: the program in an 80x24 pseudo-terminal
+    int rows() const { return statusLine || alone ? 24 : 25; }
 };
 
 const Arrangement setups[] = {
     {"tmux_tmux256color", "tmux-256color", false},
     {"tmux_screen", "screen", false},
     {"gnu_screen", "tmux-256color", true},
+    {"tmux_status_line", "tmux-256color", false, true},
+    {"pty_80x24", "xterm-256color", false, false, true},
 };
 
 void PrintTo(const Arrangement& a, std::ostream* out) { *out << a.name; }
@@ -323,7 +334,7 @@ public:
         environment_ = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + directory, "LANG=C.UTF-8",
                         "SCREENDIR=" + screens, "SDL_AUDIODRIVER=dummy", "SHELL=/bin/sh"};
         std::vector<std::string> command = {"tmux", "-u", "-S", socket_, "-f", "/dev/null", "start-server", ";",
-                                            "set", "-g", "status", "off", ";",
+                                            "set", "-g", "status", setup.statusLine ? "on" : "off", ";",
                                             "set", "-g", "default-terminal", setup.term, ";",
                                             "set", "-g", "default-size", "80x25", ";",
                                             "new-session", "-d", "-x", "80", "-y", "25", "-s", "suite", "-c", directory};
@@ -405,9 +416,35 @@ std::vector<Flow> flows() {
 
 class RealTerminal : public ::testing::TestWithParam<std::tuple<Arrangement, int>> {};
 
+// The program alone in an 80x24 pseudo-terminal, keys and reading as in a
+// tmux pane.
+void runAlone(const Arrangement& setup, const Flow& flow) {
+    e2e::TempDirectory dir;
+    e2e::TerminalSession term(flow.path, dir.path(), {}, 80, setup.rows(),
+                              {std::string("TERM=") + setup.term, "TMUX=", "STY=", "SDL_AUDIODRIVER=dummy"});
+    std::string keys;
+    for (const Step& step : flow.steps) {
+        keys += step.keys;
+        const Screen want = console::viewOf24Rows(modelScreen(flow.entry, keys));
+        if (!step.keys.empty()) term.send(step.keys);
+        std::string diff;
+        const auto end = std::chrono::steady_clock::now() + step.timeout;
+        do {
+            term.settle(40ms);
+            SeenScreen seen(25 * 80);
+            for (int r = 1; r <= setup.rows(); ++r)
+                for (int c = 1; c <= 80; ++c) at(seen, r, c) = fromClient(term.cell(r, c));
+            diff = difference(want, seen, Cursor{term.cursorVisible(), term.cursorRow(), term.cursorColumn()}, setup.rows());
+        } while (!diff.empty() && std::chrono::steady_clock::now() < end);
+        ASSERT_TRUE(diff.empty()) << flow.name << " alone at 80x24, " << step.what << " (after keys \"" << keys << "\"):\n"
+                                  << diff;
+    }
+}
+
 TEST_P(RealTerminal, EveryScreenCellByCell) {
     const Arrangement& setup = std::get<0>(GetParam());
     const Flow flow = flows()[static_cast<std::size_t>(std::get<1>(GetParam()))];
+    if (setup.alone) return runAlone(setup, flow);
     if (!installed("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
     if (setup.gnuScreen && !installed("screen")) GTEST_SKIP() << "GNU screen is not installed (scripts/setup.sh installs it)";
     unsetenv("TMUX");  // the test may itself run inside tmux
@@ -419,22 +456,24 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
     e2e::TerminalSession client("/usr/bin/env", dir.path(),
                                 {"tmux", "-u", "-S", mux.socket(), "attach-session", "-t", "suite"}, 80, 25,
                                 {"TMUX="});
-    ASSERT_TRUE(client.waitFor([&] { return mux.paneSize() == "80x25\n"; }, 5s)) << mux.paneSize();
+    const std::string size = "80x" + std::to_string(setup.rows()) + "\n";
+    ASSERT_TRUE(client.waitFor([&] { return mux.paneSize() == size; }, 5s)) << mux.paneSize();
 
     std::string keys;
     for (const Step& step : flow.steps) {
         keys += step.keys;
-        const Screen want = modelScreen(flow.entry, keys);
+        const Screen model = modelScreen(flow.entry, keys);
+        const Screen want = setup.rows() == 24 ? console::viewOf24Rows(model) : model;
         if (!step.keys.empty()) mux.sendKeys(step.keys);
         std::string diff;
         const auto end = std::chrono::steady_clock::now() + step.timeout;
         do {
             client.settle(40ms);
             SeenScreen seen = parseCapture(mux.capture());
-            for (int r = 1; r <= 25; ++r)
+            for (int r = 1; r <= setup.rows(); ++r)
                 for (int c = 1; c <= 80; ++c)
                     if (!at(seen, r, c).reported) at(seen, r, c) = fromClient(client.cell(r, c));
-            diff = difference(want, seen, mux.cursor());
+            diff = difference(want, seen, mux.cursor(), setup.rows());
         } while (!diff.empty() && std::chrono::steady_clock::now() < end);
         ASSERT_TRUE(diff.empty()) << flow.name << " under " << setup.name << ", " << step.what << " (after keys \"" << keys
                             << "\"):\n" << diff;

@@ -1,0 +1,137 @@
+#include "console/posix/signals.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/model/exit_status.h"
+#include "console/posix/terminal_state.h"
+
+namespace console {
+
+namespace {
+
+volatile sig_atomic_t breakFlag = 0;
+volatile sig_atomic_t resizeFlag = 0;
+volatile sig_atomic_t continuedFlag = 0;
+int wakeRead = -1, wakeWrite = -1;
+
+void wake() {
+    const int saved = errno;
+    [[maybe_unused]] ssize_t n = ::write(wakeWrite, "", 1);
+    errno = saved;
+}
+
+void onBreak(int) {
+    breakFlag = 1;
+    wake();
+}
+
+void onResize(int) {
+    resizeFlag = 1;
+    wake();
+}
+
+// The terminal is gone, or is being taken away: given back as far as it
+// still can be, and the program ends at once.
+void onHangUp(int) {
+    restoreTerminal();
+    _exit(exitStatus::terminalLost);
+}
+
+void onFatal(int signal) {
+    const int saved = errno;
+    restoreTerminal();
+    ::signal(signal, SIG_DFL);
+    raise(signal);  // taken with the default action as the handler returns
+    errno = saved;
+}
+
+bool install(int signal, void (*handler)(int), int flags = SA_RESTART) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    return sigaction(signal, &action, nullptr) == 0;
+}
+
+// A stop gives the terminal back as the shell expects it, then stops the
+// process for real: the signal's default action, taken with the signal
+// unblocked. The handler goes on once the process is continued; SIGCONT's
+// own handler has taken the terminal back by then where the process is in
+// the foreground.
+void onStop(int) {
+    const int saved = errno;
+    // In the background the terminal is the shell's: nothing is written.
+    if (inForeground()) restoreTerminal();
+    forgetTerminal();
+    install(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);  // pending while this handler blocks it
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
+    install(SIGTSTP, onStop);
+    errno = saved;
+}
+
+void onContinue(int) {
+    const int saved = errno;
+    if (!rawModeActive() && inForeground()) enterRawMode();
+    continuedFlag = 1;
+    wake();
+    errno = saved;
+}
+
+bool take(volatile sig_atomic_t& flag) {
+    if (!flag) return false;
+    flag = 0;
+    return true;
+}
+
+}  // namespace
+
+bool installSignalHandlers() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    wakeRead = fds[0], wakeWrite = fds[1];
+    for (int fd : fds) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    bool ok = install(SIGQUIT, onBreak) && install(SIGINT, onBreak) && install(SIGWINCH, onResize) &&
+              install(SIGHUP, onHangUp) && install(SIGTSTP, onStop) && install(SIGCONT, onContinue);
+    for (int s : {SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ok = ok && install(s, onFatal, SA_RESETHAND);
+    return ok && ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+}
+
+bool takeBreakSignal() { return take(breakFlag); }
+bool breakPending() { return breakFlag != 0; }
+bool takeResizeSignal() { return take(resizeFlag); }
+bool takeContinueSignal() { return take(continuedFlag); }
+void noteResize() { resizeFlag = 1; }
+
+int wakeFd() { return wakeRead; }
+
+void drainWakePipe() {
+    char buffer[64];
+    while (::read(wakeRead, buffer, sizeof buffer) > 0) {
+    }
+}
+
+bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+void signalsForHandOver() {
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGCONT, SIG_DFL);
+}
+
+void signalsAfterFailedHandOver() {
+    ::signal(SIGPIPE, SIG_IGN);
+    install(SIGCONT, onContinue);
+}
+
+}  // namespace console

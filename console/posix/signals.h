@@ -1,0 +1,51 @@
+// The signals the console acts on, and job control. The handlers only note
+// what arrived (everything they do is async-signal-safe) and wake the
+// program's thread through a pipe, which waits on wakeFd() beside the
+// terminal.
+//
+// - Break: SIGQUIT (the quit key, Ctrl+\) and SIGINT.
+// - Resize: SIGWINCH.
+// - Hang-up: SIGHUP gives the terminal back as far as it still can be and
+//   ends the program at once with the lost-terminal status.
+// - Fatal signals (SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the
+//   terminal is given back, and the signal is taken with its default action.
+// - Job control: stopped from outside (SIGTSTP: the suspend key itself is
+//   off), the terminal is given back as on exit and the process stops for
+//   real. Continued in the foreground, the terminal is taken back at once
+//   and the program's thread draws the whole screen again; continued in the
+//   background (the shell's `bg`), the program's thread asks for the
+//   terminal when it next needs it, and the system stops the process again
+//   (SIGTTOU) until it is brought to the foreground.
+// - SIGPIPE is ignored: a write to a terminal that is gone fails instead.
+#pragma once
+
+namespace console {
+
+// Opens the wake pipe and installs the handlers; false (errno set) when the
+// pipe cannot be made or a handler cannot be installed.
+bool installSignalHandlers();
+
+// What arrived since last asked; each is cleared by asking.
+bool takeBreakSignal();
+// A break arrived and is not yet taken (not cleared).
+bool breakPending();
+bool takeResizeSignal();
+bool takeContinueSignal();
+// Makes the next takeResizeSignal true (to read the size before the first
+// screen, or after a continue).
+void noteResize();
+
+// The read end of the wake pipe, readable after any signal noted; and what
+// empties it.
+int wakeFd();
+void drainWakePipe();
+
+// The process is in the terminal's foreground process group.
+bool inForeground();
+
+// Around a hand-over: the default actions of SIGPIPE and SIGCONT for the
+// program started, and the console's own again when it could not start.
+void signalsForHandOver();
+void signalsAfterFailedHandOver();
+
+}  // namespace console

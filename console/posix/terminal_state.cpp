@@ -1,0 +1,103 @@
+#include "console/posix/terminal_state.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+// State the signal handlers share.
+struct termios originalModes;
+int inputFd = STDIN_FILENO, outputFd = STDOUT_FILENO;
+volatile sig_atomic_t rawActive = 0;
+
+// What gives the terminal back, formed by the program's thread whenever the
+// shell's row changes, so the signal handlers only write it: two sets, the
+// one in use and the one being formed; in each, without and with the end of
+// a synchronized update (sent only while one is open).
+const TerminalOps* restoreOps = nullptr;
+char restoreSequence[2][2][128];
+std::size_t restoreLength[2][2] = {};
+volatile sig_atomic_t restoreSet = 0;
+volatile sig_atomic_t syncOpen = 0;
+
+void formRestore(int row) {
+    const int next = 1 - restoreSet;
+    for (int sync = 0; sync < 2; ++sync) {
+        const TerminalOps& ops = *restoreOps;
+        const std::string s = (sync ? ops.endSync() : "") + restoreWithoutSync(ops, row);
+        restoreLength[next][sync] = std::min(s.size(), sizeof restoreSequence[next][sync]);
+        std::memcpy(restoreSequence[next][sync], s.data(), restoreLength[next][sync]);
+    }
+    restoreSet = next;
+}
+
+}  // namespace
+
+bool saveTerminalModes(int input, int output) {
+    inputFd = input, outputFd = output;
+    return tcgetattr(input, &originalModes) == 0;
+}
+
+struct termios rawModes(const struct termios& original) {
+    struct termios raw = original;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | IXOFF | INLCR | IGNCR);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    raw.c_lflag |= ISIG | NOFLSH;
+    raw.c_cc[VINTR] = _POSIX_VDISABLE;
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+    raw.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+    raw.c_cc[VQUIT] = 0x1C;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+std::string restoreWithoutSync(const TerminalOps& ops, int row) {
+    return ops.resetColours() + ops.moveTo(row, 1) + ops.profile().el + ops.showCursor();
+}
+
+void prepareRestore(const TerminalOps& ops) {
+    restoreOps = &ops;
+    formRestore(screenRows);
+}
+
+void setShellRow(int row) {
+    if (restoreOps) formRestore(row);
+}
+
+void setSyncOpen(bool open) { syncOpen = open; }
+
+bool enterRawMode() {
+    const struct termios raw = rawModes(originalModes);
+    if (tcsetattr(inputFd, TCSANOW, &raw) != 0) return false;
+    rawActive = 1;
+    return true;
+}
+
+bool rawModeActive() { return rawActive != 0; }
+
+void restoreTerminal() {
+    if (!rawActive) return;
+    rawActive = 0;
+    const int set = restoreSet, sync = syncOpen ? 1 : 0;
+    [[maybe_unused]] ssize_t n = ::write(outputFd, restoreSequence[set][sync], restoreLength[set][sync]);
+    syncOpen = 0;
+    tcsetattr(inputFd, TCSANOW, &originalModes);
+}
+
+void restoreModes() {
+    tcsetattr(inputFd, TCSANOW, &originalModes);
+    rawActive = 0;
+}
+
+void forgetTerminal() { rawActive = 0; }
+
+}  // namespace console
