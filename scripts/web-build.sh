@@ -2,7 +2,8 @@
 # Builds the suite for the browser with Debian's emscripten into
 # build-web/site/ (the top CMakeLists.txt under emcmake, web/CMakeLists.txt):
 # index.html, one page per program with its .js and .wasm, the shared suite.js
-# and suite.css and programs.json, the list of programs, and packs it into
+# and suite.css, programs.json, the list of programs, the icons, the manifest
+# and the service worker, and packs it into
 # build-web/fortune-suite-web-<version>.tar.gz. Any static file server can
 # serve the folder. Installs what is missing on a Debian 12 machine first.
 set -euo pipefail

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web files, serves build-web/site on the loopback, plays each
-# program in headless chromium (web/tests/), then prints the web figures
+# program in headless chromium and firefox-esr (web/tests/), then prints the web figures
 # (web/bench.mjs). Installs what is missing on a Debian 12 machine first.
-# SUITE_WEB_BENCH=0 skips the figures.
+# The tests run in firefox-esr too; SUITE_FIREFOX=0 skips those, and
+# SUITE_WEB_BENCH=0 the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,17 +13,19 @@ scripts/web-build.sh
 . build-web/wasm/suite-programs.sh
 archive=$(ls build-web/fortune-suite-web-*.tar.gz)
 listing=$(tar -tzf "$archive")
-files=(site/index.html site/suite.js site/suite.css site/programs.json)
+files=(site/index.html site/suite.js site/suite.css site/programs.json site/sw.js site/manifest.webmanifest
+  site/icon-192.png site/icon-512.png)
 for program in $SUITE_PROGRAMS; do files+=("site/$program.html" "site/$program.js" "site/$program.wasm"); done
 for file in "${files[@]}"; do
   grep -qx "$file" <<<"$listing" || { echo "$archive lacks $file"; exit 1; }
 done
 
-packages=(chromium python3)
+packages=(chromium firefox-esr python3)
 command -v npm >/dev/null || packages+=(npm)
 scripts/install-missing.sh "${packages[@]}"
 
-# playwright-core only: it drives Debian's chromium and downloads no browser.
+# playwright-core and puppeteer-core only: they drive Debian's chromium and
+# firefox-esr and download no browser.
 if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
   (cd web && npm ci --no-audit --no-fund --loglevel=error)
 fi

@@ -11,7 +11,7 @@ extern const suite::ProgramInfo info;
 }
 
 int main() {
-    console::WebPlatform platform(suite::menuProgram);
+    console::WebPlatform platform(suite::menuProgram, SUITE_PROGRAM::info.keyRow);
     console::Console con(platform);
     SUITE_PROGRAM::info.entry(con);
 }

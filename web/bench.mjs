@@ -1,8 +1,9 @@
 // Figures of the web build, printed, not judged: the gzipped size of each
 // program's files, the time from page load to the first complete screen in
-// headless chromium, the time from a key event to the screen showing it, and
-// what a page waiting for a key costs (idleCost below says how that is
-// measured). Serves build-web/site itself unless SUITE_URL names a server.
+// headless chromium (online, and offline on a repeat visit), the time from a
+// key event, a tap on the key row or an on-screen keyboard's text to the
+// screen showing it, the character cell on a phone and a tablet, and what a
+// page waiting for a key costs (idleCost below says how that is measured). Serves build-web/site itself unless SUITE_URL names a server.
 //   node web/bench.mjs        (after scripts/web-build.sh)
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -10,16 +11,16 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-const site = join(dirname(fileURLToPath(import.meta.url)), '..', 'build-web', 'site');
+const siteFolder = join(dirname(fileURLToPath(import.meta.url)), '..', 'build-web', 'site');
 // The programs as the build lists them (programs.json, written by CMake).
-const programs = JSON.parse(readFileSync(join(site, 'programs.json'), 'utf8')).map((p) => p.name);
+const programs = JSON.parse(readFileSync(join(siteFolder, 'programs.json'), 'utf8')).map((p) => p.name);
 const loads = 7;
 const keys = 60;
 const idleSeconds = 10;
 
 async function serve() {
   if (process.env.SUITE_URL) return { url: process.env.SUITE_URL, stop() {} };
-  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, '0'], {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', siteFolder, '0'], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const port = await new Promise((resolve, reject) => {
@@ -42,15 +43,19 @@ const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length -
 function sizes() {
   console.log('Gzipped size of each program\'s files (goal: under 150 KB):');
   for (const program of programs) {
-    const files = [`${program}.html`, `${program}.js`, `${program}.wasm`, 'suite.js', 'suite.css'];
+    const files = [`${program}.html`, `${program}.js`, `${program}.wasm`, 'suite.js', 'suite.css', 'sw.js', 'manifest.webmanifest'];
     let total = 0;
     const parts = files.map((file) => {
-      const size = gzipSync(readFileSync(join(site, file)), { level: 9 }).length;
+      const size = gzipSync(readFileSync(join(siteFolder, file)), { level: 9 }).length;
       total += size;
       return `${file} ${kb(size)}`;
     });
     console.log(`  ${program.padEnd(10)} ${kb(total).padStart(8)}   (${parts.join(', ')})`);
   }
+  // What the service worker fetches at the first visit: the whole site.
+  let site = 0;
+  for (const file of readdirSync(siteFolder)) site += gzipSync(readFileSync(join(siteFolder, file)), { level: 9 }).length;
+  console.log(`  the whole site, which the service worker keeps: ${kb(site)}`);
 }
 
 async function firstScreen(browser, url) {
@@ -66,6 +71,71 @@ async function firstScreen(browser, url) {
       await context.close();
     }
     console.log(`  ${program.padEnd(10)} median ${ms(median(times))}, best ${ms(Math.min(...times))}, worst ${ms(Math.max(...times))}`);
+  }
+}
+
+// A repeat visit with the network gone: the first visit has left the site
+// with the service worker, and each load comes from it.
+async function firstScreenOffline(browser, url) {
+  console.log(`Page load to the first complete screen, offline on a repeat visit, ${loads} loads each (goal: under 300 ms):`);
+  for (const program of programs) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const first = await context.newPage();
+    await first.goto(new URL(`${program}.html`, url).href);
+    await first.waitForFunction(async () => (await navigator.serviceWorker.ready).active.state === 'activated' && navigator.serviceWorker.controller !== null);
+    await first.close();
+    await context.setOffline(true);
+    const times = [];
+    for (let i = 0; i < loads; ++i) {
+      const page = await context.newPage();
+      await page.goto(new URL(`${program}.html`, url).href);
+      await page.waitForFunction(() => window.__suite.firstScreenAt !== null);
+      times.push(await page.evaluate(() => window.__suite.firstScreenAt));
+      await page.close();
+    }
+    await context.close();
+    console.log(`  ${program.padEnd(10)} median ${ms(median(times))}, best ${ms(Math.min(...times))}, worst ${ms(Math.max(...times))}`);
+  }
+}
+
+// On a phone: from the tap on a key-row button, or the text an on-screen
+// keyboard commits, to the grid changed (the event's time stamp to the
+// screen's update), in the horoscope menu: a digit, then Backspace.
+async function touchLatency(browser, url) {
+  console.log(`Touch to screen on a phone, ${keys} presses in the horoscope menu (goal: under 16 ms):`);
+  for (const way of ['key row', 'on-screen keyboard']) {
+    const context = await browser.newContext(devices.phonePortrait);
+    const page = await context.newPage();
+    await page.goto(new URL('horoscope.html', url).href);
+    await page.waitForFunction(() => window.__suite.rowText(14).includes('ENTER CHOICE'));
+    const cdp = await context.newCDPSession(page);
+    if (way !== 'key row') await page.tap('#program');
+    for (let i = 0; i < keys; ++i) {
+      const digit = i % 2 === 0;
+      if (way === 'key row') await page.tap(`#keys button[data-key="${digit ? '7' : 'Backspace'}"]`);
+      else if (digit) await cdp.send('Input.insertText', { text: '7' });
+      else await page.keyboard.press('Backspace');
+      await page.waitForFunction((n) => window.__suite.frameLatencies.length >= n, i + 1);
+    }
+    const { latencies, frameLatencies } = await page.evaluate(() => window.__suite);
+    console.log(`  ${way.padEnd(19)} to the updated grid median ${ms(median(latencies))}, 95th percentile ${ms(percentile(latencies, 0.95))}; to the next frame median ${ms(median(frameLatencies))}`);
+    await context.close();
+  }
+}
+
+// The character cell the layout gives on each device, in CSS px.
+async function cellSizes(browser, url) {
+  console.log('Character cell, CSS px (width x height, font size; the layout chosen):');
+  for (const [name, device] of [['portrait phone 390x844', devices.phonePortrait], ['landscape phone 844x390', devices.phoneLandscape], ['tablet 1024x768', devices.tablet]]) {
+    const context = await browser.newContext(device);
+    const page = await context.newPage();
+    await page.goto(new URL('horoscope.html', url).href);
+    await page.waitForFunction(() => window.__suite.firstScreenAt !== null);
+    const layout = await page.evaluate(() => window.__suite.layout);
+    const text = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('text')).fontSize));
+    const panel = layout.name === 'portrait' ? `; the screen's text beside it at ${text} px` : '';
+    console.log(`  ${name.padEnd(24)} ${layout.cellWidth.toFixed(2)} x ${layout.cellHeight.toFixed(2)}, font ${layout.font.toFixed(1)} px (${layout.name})${panel}`);
+    await context.close();
   }
 }
 
@@ -153,14 +223,17 @@ async function idleCost(browser, url) {
   }
 }
 
-const { launchBrowser } = await import('./tests/browser.mjs');
+const { devices, launchBrowser } = await import('./tests/browser.mjs');
 const server = await serve();
 const browser = await launchBrowser();
 try {
   console.log(`Web build figures, headless chromium ${browser.version()}`);
   sizes();
   await firstScreen(browser, server.url);
+  await firstScreenOffline(browser, server.url);
   await keyLatency(browser, server.url);
+  await touchLatency(browser, server.url);
+  await cellSizes(browser, server.url);
   await idleCost(browser, server.url);
 } finally {
   await browser.close();

@@ -19,7 +19,7 @@
 // promise they return settles, which hands the tab back to the browser.
 
 // clang-format off
-EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize), {
+EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize, const char* keyRow, int keyRowSize), {
     // A key event's names go to the console as UTF-8 in `names`, the key's
     // in its first half and the code's in the second, each ending in a zero.
     const half = namesSize >> 1;
@@ -31,7 +31,7 @@ EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize)
         put(key, names);
         put(code, names + half);
         return _suite_key_event(names, names + half, flags);
-    });
+    }, new TextDecoder().decode(HEAPU8.subarray(keyRow, keyRow + keyRowSize)));
 });
 EM_JS(void, js_draw_row, (int row, const unsigned short* glyphs, const unsigned char* attributes), {
     SuitePage.drawRow(row, HEAPU16.subarray(glyphs >> 1, (glyphs >> 1) + 80), HEAPU8.subarray(attributes, attributes + 80));
@@ -72,7 +72,7 @@ enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUn
 
 }  // namespace
 
-WebPlatform::WebPlatform(std::string_view menuProgram) : menuProgram_(menuProgram) {
+WebPlatform::WebPlatform(std::string_view menuProgram, std::string_view keyRow) : menuProgram_(menuProgram) {
     std::array<unsigned char, 48> palette{};
     for (int c = 0; c < 16; ++c) {
         const Rgb rgb = vgaColour(c);
@@ -81,7 +81,8 @@ WebPlatform::WebPlatform(std::string_view menuProgram) : menuProgram_(menuProgra
     // Key names are short ("ArrowLeft", "NumpadSubtract", one character);
     // a longer one is cut, and so no key the console knows.
     static std::array<char, 128> keyNames;
-    js_start(palette.data(), keyNames.data(), static_cast<int>(keyNames.size()));
+    js_start(palette.data(), keyNames.data(), static_cast<int>(keyNames.size()), keyRow.data(),
+             static_cast<int>(keyRow.size()));
 }
 
 Nanos WebPlatform::now() { return static_cast<Nanos>(std::llround(emscripten_get_now() * 1e6)); }

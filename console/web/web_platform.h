@@ -15,8 +15,9 @@ namespace console {
 class WebPlatform : public Platform {
 public:
     // `menuProgram`: the program file that the suite's index page stands in
-    // for; no other program file exists here.
-    explicit WebPlatform(std::string_view menuProgram);
+    // for; no other program file exists here. `keyRow`: the characters the
+    // page's key row offers besides Escape, Enter, Space and Backspace.
+    WebPlatform(std::string_view menuProgram, std::string_view keyRow);
 
     Nanos now() override;
     void sleepUntil(Nanos deadline) override;

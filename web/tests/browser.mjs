@@ -11,20 +11,37 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
+const launchOptions = () => ({
+  executablePath: chromiumPath(),
+  headless: true,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+
 // playwright-core gives every launch a fresh profile and adds --no-sandbox.
 export function launchBrowser() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+  return chromium.launch(launchOptions());
 }
 
+// A browser with the profile in `folder`, as a context.
+export function launchPersistent(folder) {
+  return chromium.launchPersistentContext(folder, launchOptions());
+}
+
+// Devices the page is played on: touch screens with a mobile browser's
+// viewport, held both ways, and a desktop window.
+export const devices = {
+  phonePortrait: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  phoneLandscape: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  tablet: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  desktop: { viewport: { width: 1280, height: 800 } },
+};
+
 // A page of its own (fresh context) on `path`, with the console's messages
-// and page errors collected for the test to look at.
-export async function openPage(browser, path, { viewport = { width: 1280, height: 800 }, beforeLoad } = {}) {
-  const context = await browser.newContext({ viewport });
+// and page errors collected for the test to look at. `context` adds to the
+// browser context's options (a device of `devices`, say).
+export async function openPage(browser, path, { viewport = { width: 1280, height: 800 }, context: options = {}, beforeLoad } = {}) {
+  const context = await browser.newContext({ viewport, ...options });
   const page = await context.newPage();
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(String(error)));
@@ -61,3 +78,71 @@ export function cssColour(n) {
   if (!palette) throw new Error('cssColour before learnPalette');
   return palette[n];
 }
+
+// Typing, by touch four ways and by a keyboard, as `type(text)` and `backspace()` on a page
+// whose editable element the tap on the screen has focused (all but the key
+// row, which needs no focus):
+// - insertText: the text an on-screen keyboard commits (input events only);
+// - android: what Android's keyboards send, a keydown of 229
+//   "Unidentified" before each character's input events, and the editing
+//   commands (line break, delete backward) as such;
+// - composition: each character composed first, then committed;
+// - keyRow: the buttons of the key row, tapped;
+// - keyboard: a physical keyboard's keys (no tap first).
+// Backspace comes as a real key event outside the android way: the keyboards
+// send one where the field they type into is empty, as it is here; so does
+// Enter in the composition way.
+export async function touchTyping(page, way) {
+  const cdp = await page.context().newCDPSession(page);
+  const unidentified = { key: 'Unidentified', code: '', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
+  const editing = (inputType) => page.evaluate((t) => {
+    document.getElementById('keyboard').dispatchEvent(new InputEvent('beforeinput', { inputType: t, bubbles: true, cancelable: true }));
+  }, inputType);
+  const button = (key) => page.tap(`#keys button[data-key="${key}"]`);
+  if (way !== 'keyRow' && way !== 'keyboard') await page.tap('#program');
+  const ways = {
+    insertText: {
+      type: (c) => cdp.send('Input.insertText', { text: c }),
+      backspace: () => page.keyboard.press('Backspace'),
+    },
+    android: {
+      type: async (c) => {
+        await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...unidentified });
+        if (c === '\n') await editing('insertLineBreak');
+        else await cdp.send('Input.insertText', { text: c });
+        await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...unidentified });
+      },
+      backspace: async () => {
+        await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...unidentified });
+        await editing('deleteContentBackward');
+        await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...unidentified });
+      },
+    },
+    composition: {
+      // Enter ends a composition and comes as its key.
+      type: async (c) => {
+        if (c === '\n') return page.keyboard.press('Enter');
+        await cdp.send('Input.imeSetComposition', { text: c, selectionStart: 1, selectionEnd: 1 });
+        await cdp.send('Input.insertText', { text: c });
+      },
+      backspace: () => page.keyboard.press('Backspace'),
+    },
+    keyRow: {
+      type: (c) => button(c === '\n' ? 'Enter' : c),
+      backspace: () => button('Backspace'),
+    },
+    keyboard: {
+      type: (c) => page.keyboard.press(c === '\n' ? 'Enter' : c),
+      backspace: () => page.keyboard.press('Backspace'),
+    },
+  };
+  const chosen = ways[way];
+  return {
+    type: async (text) => { for (const c of text) await chosen.type(c); },
+    backspace: chosen.backspace,
+  };
+}
+
+export const keysTaken = (page) => page.evaluate(() => window.__suite.keys);
+// The key bytes a run of characters should give, one key each.
+export const keysOf = (text) => [...text].map((c) => [c === '\n' ? 13 : c.charCodeAt(0)]);

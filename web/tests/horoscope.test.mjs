@@ -100,7 +100,9 @@ test('E after a reading hands over to the index page', async () => {
 });
 
 test('without the index page the hand-over ends in the run-time error line', async () => {
+  // The service worker would answer from the site it keeps.
   const page = await openPage(browser, 'horoscope.html', {
+    context: { serviceWorkers: 'block' },
     beforeLoad: (p) => p.route('**/index.html', (route) => route.fulfill({ status: 404, body: '' })),
   });
   await waitForText(page, 14, ' ENTER CHOICE ==> ');

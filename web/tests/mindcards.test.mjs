@@ -47,12 +47,14 @@ describe('mindcards', { concurrency: true }, () => {
     const wait = tones[0].t - firstScreenAt;
     assert.ok(wait >= 1921 && wait < 2100, `opening wait ${wait} ms`);  // 35 ticks: 1922.4 ms
     // 32 tones wait besides the one sounding: the first 33 are queued at once,
-    // each later one as soon as the tone 32 places ahead of it starts. Never
-    // earlier; later by no more than a browser timer's slack.
-    const startOf = [tones[0].t];
-    for (let i = 1; i < tones.length; ++i) startOf.push(startOf[i - 1] + tones[i - 1].ms);
+    // each later one as soon as the tone 32 places ahead of it starts (its
+    // start in the schedule, back to back from the first; the first starts
+    // when the console appends it, a moment before the page is handed it).
+    // Never earlier; later by no more than a browser timer's slack.
+    for (let i = 1; i < tones.length; ++i) assert.ok(Math.abs(tones[i].start - tones[i - 1].end) < 1e-6, `tone ${i} back to back`);
+    assert.ok(tones[0].start <= tones[0].t);
     for (let i = 0; i < tones.length; ++i) {
-      const expected = i < 33 ? tones[0].t : startOf[i - 32];
+      const expected = i < 33 ? tones[0].t : tones[i - 32].start;
       const late = tones[i].t - expected;
       assert.ok(late > -1 && late < 100, `tone ${i} queued ${late.toFixed(1)} ms after its turn`);
     }

@@ -1,9 +1,11 @@
-// The page around the programs: the grid's shape at any window size, cells
-// on their columns, blinking text, the cursor, and an idle tab.
+// The page around the programs: the layout on every screen (grid, key row,
+// the screen's text on portrait phones), cells on their columns, no seams,
+// blinking text (and none where less motion is asked for), the cursor, and
+// an idle tab.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { cssColour, launchBrowser, learnPalette, openPage, waitForText } from './browser.mjs';
+import { cssColour, devices, launchBrowser, learnPalette, openPage, waitForText } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -40,28 +42,142 @@ const geometry = (page) =>
     return { width: box.width, height: box.height, left: box.left, top: box.top, worst, rows: rows.length };
   });
 
-test('the grid keeps its shape, fills the window and keeps every cell on its column', async () => {
+// The grid, the key row and the screen's text panel in CSS px.
+const boxes = (page) =>
+  page.evaluate(() => {
+    const box = (id) => {
+      const e = document.getElementById(id);
+      if (e.hidden) return null;
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const buttons = [...document.querySelectorAll('#keys button')].map((b) => b.getBoundingClientRect());
+    return {
+      grid: box('screen'), keys: box('keys'), text: box('text'), layout: window.__suite.layout,
+      lowestButton: Math.min(...buttons.map((b) => b.height)), narrowestButton: Math.min(...buttons.map((b) => b.width)),
+      textFont: parseFloat(getComputedStyle(document.getElementById('text')).fontSize),
+    };
+  });
+
+const inside = (inner, outer) => inner.left >= outer.left - 0.01 && inner.top >= outer.top - 0.01 &&
+  inner.right <= outer.right + 0.01 && inner.bottom <= outer.bottom + 0.01;
+const apart = (a, b) => a.right <= b.left + 0.01 || b.right <= a.left + 0.01 || a.bottom <= b.top + 0.01 || b.bottom <= a.top + 0.01;
+
+const screens = [
+  ['desktop', devices.desktop, 'below'], ['a tall window', { viewport: { width: 800, height: 1000 } }, 'below'],
+  ['a wide window', { viewport: { width: 1920, height: 1080 } }, null], ['a small window', { viewport: { width: 480, height: 300 } }, null],
+  ['a portrait phone', devices.phonePortrait, 'portrait'], ['a landscape phone', devices.phoneLandscape, 'beside'],
+  ['a tablet', devices.tablet, 'below'], ['a portrait tablet', { ...devices.tablet, viewport: { width: 768, height: 1024 } }, 'below'],
+];
+
+test('on every screen the whole grid is as large as fits beside or above the key row, every cell on its column', async () => {
   const shapes = [];
-  for (const viewport of [{ width: 1280, height: 800 }, { width: 800, height: 1000 }, { width: 1920, height: 1080 }, { width: 480, height: 300 }]) {
-    const page = await openMenu(viewport);
+  for (const [name, device, layout] of screens) {
+    const page = await openPage(browser, 'horoscope.html', { context: device });
+    await waitForText(page, 14, ' ENTER CHOICE ==> ');
+    const { viewport } = device;
+    const window = { left: 0, top: 0, right: viewport.width, bottom: viewport.height };
+    const b = await boxes(page);
+    if (layout) assert.equal(b.layout.name, layout, `layout on ${name}`);
+    assert.ok(inside(b.grid, window) && inside(b.keys, window) && apart(b.grid, b.keys), `${name}: grid and key row apart, in the window`);
+    assert.ok(b.lowestButton >= 44 && b.narrowestButton >= 44, `${name}: buttons of ${b.narrowestButton} x ${b.lowestButton} px`);
+    // The grid fills the room the key row leaves in one direction (rows are
+    // whole device pixels high: up to one of those a row is lost).
+    const room = b.layout.name === 'beside' ? { width: b.keys.left, height: viewport.height }
+      : { width: viewport.width, height: b.layout.name === 'portrait' ? b.grid.height : b.keys.top };
+    assert.ok(Math.max(b.grid.width / room.width, b.grid.height / room.height) > 0.95, `${name}: grid fills ${JSON.stringify(room)}`);
+    if (b.layout.name === 'portrait') {
+      assert.ok(b.text && inside(b.text, window) && apart(b.text, b.grid) && apart(b.text, b.keys), `${name}: text panel`);
+      assert.ok(b.textFont >= 12, `${name}: text at ${b.textFont} px`);
+      assert.match(await page.textContent('#text'), /1\.> CAPRICORN 7\.> CANCER/);
+    } else {
+      assert.equal(b.text, null);
+    }
+    if (name === 'a landscape phone') assert.ok(b.layout.font >= 10, `font ${b.layout.font} px on a 390 px high phone`);
     const g = await geometry(page);
     assert.equal(g.rows, 25);
-    assert.ok(g.left >= 0 && g.top >= 0 && g.left + g.width <= viewport.width && g.top + g.height <= viewport.height,
-      `grid inside ${viewport.width}x${viewport.height}`);
-    // Rows are whole pixels high: up to a pixel a row is lost to that.
-    assert.ok(Math.max(g.width / viewport.width, g.height / viewport.height) > 0.9, `grid fills ${viewport.width}x${viewport.height}`);
-    assert.ok(g.worst < 0.5, `cells off their columns by ${g.worst} px at ${viewport.width}x${viewport.height}`);
+    assert.ok(g.worst < 0.5, `cells off their columns by ${g.worst} px on ${name}`);
     shapes.push(g.width / g.height);
     await page.context().close();
   }
-  for (const shape of shapes) assert.ok(Math.abs(shape / shapes[0] - 1) < 0.01, `shapes ${shapes}`);
+  for (const shape of shapes) assert.ok(Math.abs(shape / shapes[0] - 1) < 0.02, `shapes ${shapes}`);
 
-  // And after the window changes size.
-  const page = await openMenu({ width: 1280, height: 800 });
-  await page.setViewportSize({ width: 700, height: 700 });
-  await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width <= 700);
-  const g = await geometry(page);
-  assert.ok(g.width / 700 > 0.9 && Math.abs(g.width / g.height / shapes[0] - 1) < 0.01);
+  // The window changes size, as when an on-screen keyboard comes up (the
+  // page follows the visual viewport): grid and row stay in view.
+  const page = await openPage(browser, 'horoscope.html', { context: devices.phoneLandscape });
+  await waitForText(page, 14, ' ENTER CHOICE ==> ');
+  await page.setViewportSize({ width: 844, height: 200 });
+  await page.waitForFunction(() => document.getElementById('keys').getBoundingClientRect().bottom <= 200);
+  const b = await boxes(page);
+  const window = { left: 0, top: 0, right: 844, bottom: 200 };
+  assert.ok(inside(b.grid, window) && inside(b.keys, window) && apart(b.grid, b.keys), JSON.stringify(b));
+
+  // Pinched to twice the size, the layout stays as it was: the browser
+  // magnifies the grid.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => document.getElementById('keys').getBoundingClientRect().bottom > 300);
+  const unzoomed = (await boxes(page)).layout;
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+  await page.waitForFunction(() => window.visualViewport.scale === 2);
+  await page.waitForTimeout(100);
+  assert.deepEqual((await boxes(page)).layout, unzoomed);
+});
+
+test('no seams between rows at device pixel ratios 2.25 and 2.75', async () => {
+  for (const deviceScaleFactor of [2.25, 2.75]) {
+    const page = await openPage(browser, 'horoscope.html', { context: { ...devices.phoneLandscape, deviceScaleFactor } });
+    await waitForText(page, 14, ' ENTER CHOICE ==> ');
+    // Every row starts on a device pixel (as near as layout units of 1/64 px come).
+    const tops = await page.evaluate(() => [...document.querySelectorAll('#screen .row')].map((r) => r.getBoundingClientRect().top));
+    for (const top of tops) assert.ok(Math.abs(top * deviceScaleFactor - Math.round(top * deviceScaleFactor)) < 0.1, `row at ${top} px`);
+    // A column of blanks on one background all the way down: every device
+    // pixel of it in that colour.
+    const column = await page.evaluate(() => {
+      for (let c = 1; c <= 80; ++c) {
+        const cells = Array.from({ length: 25 }, (_, r) => window.__suite.cell(r + 1, c));
+        if (cells.every((x) => x.ch === ' ' && x.bg === cells[0].bg)) return { c, background: cells[0].background };
+      }
+      return null;
+    });
+    assert.ok(column, 'a column of blanks');
+    const grid = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+    const cellWidth = grid.width / 80;
+    // The whole page as the device shows it, one image pixel a device pixel.
+    const shot = await page.screenshot();
+    const x = Math.floor((grid.left + (column.c - 0.5) * cellWidth) * deviceScaleFactor);
+    const [top, bottom] = [Math.ceil(grid.top * deviceScaleFactor), Math.floor(grid.bottom * deviceScaleFactor)];
+    const pixels = await page.evaluate(async ([png, x, top, bottom]) => {
+      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const data = context.getImageData(x, top, 1, bottom - top).data;
+      const seen = [];
+      for (let y = 0; y < bottom - top; ++y) seen.push(`rgb(${data[y * 4]}, ${data[y * 4 + 1]}, ${data[y * 4 + 2]})`);
+      return seen;
+    }, [shot.toString('base64'), x, top, bottom]);
+    const odd = pixels.filter((p) => p !== column.background);
+    assert.deepEqual(odd, [], `at ${deviceScaleFactor}: ${odd.length} of ${pixels.length} device pixels off ${column.background}`);
+    await page.context().close();
+  }
+});
+
+test('asked for reduced motion, blinking text and the cursor are shown steadily', async () => {
+  const page = await openPage(browser, 'horoscope.html', { context: { reducedMotion: 'reduce' } });
+  await waitForText(page, 14, ' ENTER CHOICE ==> ');
+  const samples = await page.evaluate(async () => {
+    const characters = document.querySelector('#screen .k');
+    const cursor = document.querySelector('#screen .cursor');
+    const seen = [];
+    for (let i = 0; i < 40; ++i) {
+      seen.push([getComputedStyle(characters).opacity, getComputedStyle(cursor).opacity, characters.getAnimations().length + cursor.getAnimations().length]);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    return seen;
+  });
+  for (const sample of samples) assert.deepEqual(sample, ['1', '1', 0]);
+  assert.equal(await page.evaluate(() => window.__suite.cell(14, 33).blink), true, 'still blinking text on the screen');
 });
 
 test('blinking text blinks at 1.875 Hz in step with the cursor, on a steady background', async () => {
