@@ -510,10 +510,8 @@ TEST(WineSound, WithoutADeviceSilentAndOnTime) {
 
 // The ring as it reaches a device: ALSA's file plugin as the default device
 // (in a home of the test's own), which wine's audio driver plays to. Its
-// samples are what the program's waveOut player rendered; the plugin takes
-// them faster than real time (nothing paces it), so the player's clock runs
-// ahead of the schedule after a while: only the ring's first second is
-// compared, tone by tone.
+// samples are what the program's waveOut player rendered; nothing paces the
+// plugin, so the player's samples are compared tone by tone, not in time.
 TEST(WineSound, TheRingReachesTheDeviceToneByTone) {
     SKIP_WITHOUT_WINE();
     e2e::TempDirectory home;
@@ -558,16 +556,23 @@ TEST(WineSound, TheRingReachesTheDeviceToneByTone) {
     std::vector<Run> tones;
     for (const Run& r : runs)
         if (r.samples > 48 * 10) tones.push_back(r);
-    ASSERT_GT(tones.size(), 31u);
+    ASSERT_GT(tones.size(), 32u);
     EXPECT_NEAR(peak, 8192, 200);  // the synthesiser's amplitude, a quarter of full scale
-    // The first may have begun before the device opened: from the second on,
-    // 540 Hz for 19 player ticks (32.6 ms) and 650 Hz for 16 (27.5 ms), in turn.
-    for (std::size_t i = 1; i <= 30; ++i) {
+    // Each tone between two others: 540 Hz for 19 player ticks (32.6 ms) and
+    // 650 Hz for 16 (27.5 ms), in turn. The recording device is not paced,
+    // so the player runs now ahead of the clock, now behind it, and where it
+    // falls behind, what fell due meanwhile is left out (as on a late
+    // device): the tones on either side of such a gap are not judged.
+    int judged = 0;
+    for (std::size_t i = 1; i + 1 < tones.size() && judged < 30; ++i) {
+        if (!tones[i - 1].hz || !tones[i].hz || !tones[i + 1].hz) continue;
+        ++judged;
         const double ms = tones[i].samples / 48.0;
         EXPECT_TRUE((tones[i].hz == 540 && std::abs(ms - 32.6) < 3) || (tones[i].hz == 650 && std::abs(ms - 27.5) < 3))
             << "tone " << i << ": " << tones[i].hz << " Hz for " << ms << " ms";
         EXPECT_NE(tones[i].hz, tones[i - 1].hz) << "tone " << i;
     }
+    EXPECT_EQ(judged, 30);
 }
 
 }  // namespace
