@@ -138,7 +138,7 @@ char showSign(Console& con, int sign) {
     drawSignPage(con, record, prompts, 1);
     waitAnyKey(con);
     drawSignPage(con, record, prompts, 2);
-    return suite::waitKeyFrom(con, "MmEe");
+    return suite::readKeyFrom(con, "MmEe");
 }
 
 void exitToMenu(Console& con) {

@@ -32,7 +32,7 @@ struct MenuRun {
     Outcome outcome;
 
     explicit MenuRun(const support::Keys& keys) {
-        for (const char* program : {"horoscope", "tablets", "mindcards"}) platform.addProgram(program);
+        for (const support::ListedProgram& program : support::suitePrograms()) platform.addProgram(std::string(program.name));
         support::press(platform, keys);
         outcome = console::runScripted([&] { run(con); });
     }

@@ -155,7 +155,7 @@ void askCard(Console& con, int card, int& cardTotal) {
     con.printText(con.charString(glyph::pointerRight));
     con.printNewLine();
 
-    const char key = suite::waitKeyFrom(con, "YyNn");
+    const char key = suite::readKeyFrom(con, "YyNn");
     if (card == 1) cardTotal = 0;
     if (key == 'Y') cardTotal += record.value;
 }
@@ -206,7 +206,7 @@ void showVerdict(Console& con, int cardTotal) {
     con.setColor(colour::white);
 }
 
-char askRetryQuitMain(Console& con) { return suite::waitKeyFrom(con, "RrQqMm"); }
+char askRetryQuitMain(Console& con) { return suite::readKeyFrom(con, "RrQqMm"); }
 
 char askFunQuestion(Console& con) {
     con.clearScreen();
@@ -221,7 +221,7 @@ char askFunQuestion(Console& con) {
     // The new line on row 24 scrolls the screen: everything settles one row
     // higher and row 24 is left blank.
     writeLine(con, 24, 28, "         { Y } YES  ");
-    return suite::waitKeyFrom(con, "QqYy");
+    return suite::readKeyFrom(con, "QqYy");
 }
 
 void showFarewell(Console& con) {

@@ -53,7 +53,7 @@ void fillInterior(Console& con, int width, bool newLines) {
 
 Key waitAnyKey(Console& con) { return con.waitKey(); }
 
-char waitKeyFrom(Console& con, std::string_view accepted) {
+char readKeyFrom(Console& con, std::string_view accepted) {
     for (;;) {
         const Key key = con.waitKey();
         const char c = static_cast<char>(key.code());

@@ -56,7 +56,7 @@ Key waitAnyKey(Console& con);
 // Waits for an ordinary key whose character is in `accepted` (which lists
 // both cases) and returns that character upper-cased. Every other key,
 // extended keys included, is read and dropped.
-char waitKeyFrom(Console& con, std::string_view accepted);
+char readKeyFrom(Console& con, std::string_view accepted);
 
 // ---- Leaving
 // Starts the menu program; the screen, colours, cursor and keys typed ahead

@@ -41,13 +41,13 @@ TEST(WaitKeyFrom, TakesOnlyListedCharactersAndUpperCasesThem) {
     s.platform.press(Key::extended('E'));
     s.platform.type("xq\r e");
     char got = 0;
-    EXPECT_EQ(s.run([&](console::Console& con) { got = waitKeyFrom(con, "MmEe"); }).kind, Outcome::Kind::ended);
+    EXPECT_EQ(s.run([&](console::Console& con) { got = readKeyFrom(con, "MmEe"); }).kind, Outcome::Kind::ended);
     EXPECT_EQ(got, 'E');
     EXPECT_EQ(s.platform.keysLeft(), 0u);
     EXPECT_EQ(s.taken.size(), 7u);
 
     s.platform.type("?");
-    EXPECT_EQ(s.run([&](console::Console& con) { waitKeyFrom(con, "MmEe"); }).kind, Outcome::Kind::outOfKeys);
+    EXPECT_EQ(s.run([&](console::Console& con) { readKeyFrom(con, "MmEe"); }).kind, Outcome::Kind::outOfKeys);
 }
 
 TEST(WaitAnyKey, TakesTheNextKeyWhateverItIs) {

@@ -97,7 +97,7 @@ void showTitle(Console& con) {
     con.setColor(colour::red, colour::black);
     writeLine(con, 23, 32, boxRow(con, glyph::guillemetLeft, " TOUCH  SPACEBAR ", glyph::guillemetRight));
 
-    suite::waitKeyFrom(con, " ");
+    suite::readKeyFrom(con, " ");
 }
 
 // ------------------------------------------------------------------ tablet
@@ -119,7 +119,7 @@ int showTablet(Console& con) {
     con.printText("ENTER SELECTION");
     con.printNewLine();
 
-    const char letter = suite::waitKeyFrom(con, tabletLetters);
+    const char letter = suite::readKeyFrom(con, tabletLetters);
     return letterMap[static_cast<std::size_t>(letter - 'A')];
 }
 
@@ -138,7 +138,7 @@ char showChoice(Console& con) {
     con.setColor(colour::red, colour::black);
     writeLine(con, 22, 31, " Touch <E> Exit ");
     writeLine(con, 23, 31, "       <M> Main ");
-    return suite::waitKeyFrom(con, "EeMm");
+    return suite::readKeyFrom(con, "EeMm");
 }
 
 // ------------------------------------------------------------------ leaving

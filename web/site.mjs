@@ -2,7 +2,9 @@
 // .wasm: the index page, a page per program, the page's script and style,
 // the icons and the web app manifest, and last the service worker with the
 // list of every file of the site, which it keeps for offline play.
-//   node web/site.mjs <folder> <version> <palette.h> <program>=<title> ...
+//   node web/site.mjs <folder> <version> <palette.h>
+// The programs, in the suite's order with their titles and lines, come from
+// <folder>/programs.json, which the build writes from its one list.
 // The icons are drawn here from the console's palette (a crystal ball in a
 // double frame) and written as PNG with node's zlib: no image tool needed,
 // and nothing binary kept in the source tree.
@@ -13,11 +15,12 @@ import { fileURLToPath } from 'node:url';
 import { deflateSync } from 'node:zlib';
 
 const source = dirname(fileURLToPath(import.meta.url));
-const [folder, version, paletteHeader, ...programArgs] = process.argv.slice(2);
-if (!folder || !version || !paletteHeader || programArgs.length === 0) {
-  console.error('usage: node web/site.mjs <folder> <version> <palette.h> <program>=<title> ...');
+const [folder, version, paletteHeader, ...rest] = process.argv.slice(2);
+if (!folder || !version || !paletteHeader || rest.length !== 0) {
+  console.error('usage: node web/site.mjs <folder> <version> <palette.h>');
   process.exit(2);
 }
+const programs = JSON.parse(readFileSync(join(folder, 'programs.json'), 'utf8'));
 
 const suiteName = 'The fortune-telling suite';
 const shortName = 'Fortunes';
@@ -117,7 +120,7 @@ const manifest = {
   id: './',
   name: suiteName,
   short_name: shortName,
-  description: 'Three fortune-telling programs for the PC text console: horoscope, tablets and mind cards.',
+  description: `Fortune-telling programs for the PC text console: ${programs.map((p) => p.title).join(', ')}.`,
   lang: 'en',
   start_url: './index.html',
   scope: './',
@@ -135,12 +138,18 @@ const fill = (template, values) => template.replace(/@([A-Z]+)@/g, (all, name) =
 
 copyFileSync(join(source, 'suite.js'), join(folder, 'suite.js'));
 copyFileSync(join(source, 'suite.css'), join(folder, 'suite.css'));
-writeFileSync(join(folder, 'index.html'), fill(readFileSync(join(source, 'index.html'), 'utf8'), { THEME: theme }));
+// The index page stands in for the suite's menu: program n of the list is
+// its link and its key n, as in the menu on the terminal.
+const links = programs.map((p, i) =>
+  `<li><a href="${p.name}.html" data-key="${i + 1}">${htmlText(p.title.toUpperCase())}</a>: ${htmlText(p.about)}</li>`);
+const keyNames = programs.map((_, i) => `<kbd>${i + 1}</kbd>`);
+const keyList = keyNames.length > 1 ? `${keyNames.slice(0, -1).join(', ')} or ${keyNames[keyNames.length - 1]}` : keyNames.join('');
+writeFileSync(join(folder, 'index.html'), fill(readFileSync(join(source, 'index.html'), 'utf8'), {
+  THEME: theme, PROGRAMS: links.join('\n'), KEYS: keyList,
+}));
 const programPage = readFileSync(join(source, 'program.html'), 'utf8');
-for (const arg of programArgs) {
-  const at = arg.indexOf('=');
-  const [program, title] = [arg.slice(0, at), arg.slice(at + 1)];
-  writeFileSync(join(folder, `${program}.html`), fill(programPage, { PROGRAM: program, TITLE: htmlText(title), THEME: theme }));
+for (const { name, title } of programs) {
+  writeFileSync(join(folder, `${name}.html`), fill(programPage, { PROGRAM: name, TITLE: htmlText(title), THEME: theme }));
 }
 
 // The service worker last: it keeps every other file of the folder.

@@ -126,7 +126,7 @@ test('the index page: Tab moves through the links, which are underlined as well 
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'HOROSCOPE');
   await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'TABLETS');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'FORTUNE TELLING TABLETS');
   const styles = await page.locator('a').evaluateAll((links) => links.map((a) => getComputedStyle(a).textDecorationLine));
   assert.deepEqual(styles, ['underline', 'underline', 'underline']);
   await page.keyboard.press('Enter');
