@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "console/sound/device_linger.h"
 #include "console/sound/tone_synth.h"
 
 namespace console {
@@ -56,13 +57,6 @@ const SdlFunctions* loadSdl() {
 }
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
-
-// How long the device stays open after the sound has ended, so tones a moment
-// apart do not each pay for an opening.
-constexpr Nanos linger = 500'000'000;
-
-// Whether every tone of `schedule` has ended at `now`.
-bool over(const std::vector<ScheduledTone>& schedule, Nanos now) { return schedule.empty() || schedule.back().end <= now; }
 
 }  // namespace
 
@@ -129,10 +123,10 @@ void SdlSound::render(float* out, int frames) {
 // closes it once the sound has been over for a while.
 void SdlSound::run() {
     std::unique_lock<std::mutex> lock(mutex_);
-    Nanos silentSince = -1;
+    DeviceLinger linger;
     while (!quit_) {
         if (!synth_) {
-            if (over(schedule_, clock_())) {
+            if (scheduleOver(schedule_, clock_())) {
                 wake_.wait(lock);
                 continue;
             }
@@ -146,7 +140,7 @@ void SdlSound::run() {
             synth_ = std::make_unique<ToneSynth>(rate_);
             synth_->play(schedule_);
             placePending_ = true;
-            silentSince = -1;
+            linger.restart();
             // SDL holds its device lock around the callback, which takes
             // mutex_: no SDL call is made with mutex_ held.
             lock.unlock();
@@ -157,11 +151,7 @@ void SdlSound::run() {
         wake_.wait_for(lock, std::chrono::milliseconds(100));
         if (quit_) break;
         const Nanos now = clock_();
-        if (!synth_->silent() || !over(schedule_, now)) {
-            silentSince = -1;
-        } else if (silentSince < 0) {
-            silentSince = now;
-        } else if (now - silentSince >= linger) {
+        if (linger.expired(synth_->silent() && scheduleOver(schedule_, now), now)) {
             synth_.reset();
             lock.unlock();
             closeDevice();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "console/sound/device_linger.h"
 #include "console/sound/tone_synth.h"
 
 namespace console {
@@ -17,10 +18,6 @@ namespace {
 constexpr int sampleRate = 48000;
 constexpr int bufferFrames = 480;  // 10 ms
 constexpr int bufferCount = 4;
-// How long the device stays open after the sound has ended.
-constexpr Nanos linger = 500'000'000;
-
-bool over(const std::vector<ScheduledTone>& schedule, Nanos now) { return schedule.empty() || schedule.back().end <= now; }
 
 // One open device with its buffers; closed by its destructor.
 class Device {
@@ -83,7 +80,7 @@ void WaveOutSound::play(std::span<const ScheduledTone> tones) {
     if (failed_) return;
     schedule_.assign(tones.begin(), tones.end());
     if (synth_) synth_->play(schedule_);
-    if (!running_ && !over(schedule_, clock_())) {
+    if (!running_ && !scheduleOver(schedule_, clock_())) {
         try {
             thread_ = std::thread([this] { run(); });
             running_ = true;
@@ -111,13 +108,13 @@ void WaveOutSound::close() {
 void WaveOutSound::run() {
     HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     std::unique_ptr<Device> device;
-    Nanos silentSince = -1;
+    DeviceLinger linger;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (quit_) break;
             const Nanos now = clock_();
-            if (!device && !over(schedule_, now)) {
+            if (!device && !scheduleOver(schedule_, now)) {
                 lock.unlock();
                 device = std::make_unique<Device>();
                 const bool opened = device->open(done);
@@ -131,7 +128,7 @@ void WaveOutSound::run() {
                 synth_ = std::make_unique<ToneSynth>(sampleRate);
                 synth_->play(schedule_);
                 placePending_ = true;
-                silentSince = -1;
+                linger.restart();
             }
             if (device) {
                 device->refill([&](std::int16_t* out, int frames) {
@@ -142,11 +139,7 @@ void WaveOutSound::run() {
                     for (int i = 0; i < frames; ++i)
                         out[i] = static_cast<std::int16_t>(std::lround(wave[static_cast<std::size_t>(i)] * 32767.0f));
                 });
-                if (!synth_->silent() || !over(schedule_, now)) {
-                    silentSince = -1;
-                } else if (silentSince < 0) {
-                    silentSince = now;
-                } else if (now - silentSince >= linger) {
+                if (linger.expired(synth_->silent() && scheduleOver(schedule_, now), now)) {
                     device.reset();
                     synth_.reset();
                 }
