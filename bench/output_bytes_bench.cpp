@@ -477,7 +477,7 @@ int main(int argc, char** argv) {
     const std::string self = path ? path : argv[0];
     std::free(path);
     e2e::TempDirectory dir;
-    dir.writeScript("TELVA.EXE", "#!/bin/sh\nsleep 60\n");
+    dir.writeScript(SUITE_MENU_PROGRAM, "#!/bin/sh\nsleep 60\n");
 
     struct Session {
         const char* name;

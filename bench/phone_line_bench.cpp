@@ -32,7 +32,7 @@ constexpr double waitEndMs = 36 * 65536.0 / 1193180.0 * 1000.0;
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
     e2e::TempDirectory dir;
-    dir.writeScript("TELVA.EXE", "#!/bin/sh\nsleep 30\n");
+    dir.writeScript(SUITE_MENU_PROGRAM, "#!/bin/sh\nsleep 30\n");
     struct Setup {
         const char* name;
         std::vector<std::string> environment;

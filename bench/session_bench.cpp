@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     const int keys = argc > 2 ? std::atoi(argv[2]) : 1000;
     e2e::TempDirectory dir;
-    dir.writeScript("TELVA.EXE", "#!/bin/sh\nsleep 30\n");
+    dir.writeScript(SUITE_MENU_PROGRAM, "#!/bin/sh\nsleep 30\n");
 
     // ---- Latency
     {
