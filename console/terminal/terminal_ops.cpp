@@ -135,16 +135,24 @@ std::string TerminalOps::join(const Parts& parts) const {
 
 std::string TerminalOps::colourChange(Known known, Colours from, Colours to) const {
     const bool boldTo = shownBold(to.foreground), blinkTo = to.blink && hasBlink();
-    Parts fresh;
-    if (known != Known::own) fresh.add(&reset_);
-    fresh.add(&foreground_[to.foreground & 15]);
-    fresh.add(&background_[to.background & 7]);
-    if (boldTo) fresh.add(&bold_);
-    if (blinkTo) fresh.add(&blink_);
-    if (known != Known::colours) return join(fresh);
+    // The fresh sequence depends only on whether a reset leads and on `to`:
+    // kept once formed, as the renderer weighs the same changes again and
+    // again.
+    std::optional<std::string>& kept =
+        fresh_[static_cast<std::size_t>(((known == Known::own ? 16 : 0) + (to.foreground & 15)) * 16 + (to.background & 7) * 2 + (to.blink ? 1 : 0))];
+    if (!kept) {
+        Parts fresh;
+        if (known != Known::own) fresh.add(&reset_);
+        fresh.add(&foreground_[to.foreground & 15]);
+        fresh.add(&background_[to.background & 7]);
+        if (boldTo) fresh.add(&bold_);
+        if (blinkTo) fresh.add(&blink_);
+        kept = join(fresh);
+    }
+    if (known != Known::colours) return *kept;
 
     const bool boldFrom = shownBold(from.foreground), blinkFrom = from.blink && hasBlink();
-    std::string freshSequence = join(fresh);
+    const std::string& freshSequence = *kept;
     if ((boldFrom && !boldTo) || (blinkFrom && !blinkTo)) return freshSequence;  // only a reset turns them off
     Parts changed;
     if (!sameForeground(from.foreground, to.foreground)) changed.add(&foreground_[to.foreground & 15]);

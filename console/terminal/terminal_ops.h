@@ -138,6 +138,8 @@ private:
     Part blink_, bold_, reset_;
     std::string home_, syncBegin_, syncEnd_, insertBlank_;
     Kept cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_;
+    // colourChange's fresh sequences, by reset or not and the colours to.
+    mutable std::array<std::optional<std::string>, 2 * 16 * 8 * 2> fresh_;
 };
 
 }  // namespace console
