@@ -54,6 +54,7 @@
 #include "program_flows.h"
 #include "terminal_session.h"
 #include "tests/support/escape_tokens.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
@@ -285,12 +286,7 @@ std::string difference(const Screen& want, const SeenScreen& seen, const Cursor&
                 << ", terminal " << describe(s.glyph, s.fg, s.bg, s.blink, s.extra)
                 << (s.reported ? "" : " (past the captured row, from the attached client)") << '\n';
         }
-    if (want.cursorVisible != cursor.visible)
-        out << "  cursor: model " << (want.cursorVisible ? "shown" : "hidden") << ", terminal "
-            << (cursor.visible ? "shown" : "hidden") << '\n';
-    else if (want.cursorVisible && (want.cursorRow != cursor.row || want.cursorColumn != cursor.column))
-        out << "  cursor: model at " << want.cursorRow << ',' << want.cursorColumn << ", terminal at " << cursor.row
-            << ',' << cursor.column << '\n';
+    out << support::cursorDifference(want, "terminal", cursor.visible, cursor.row, cursor.column);
     if (total == 0) return out.str();
     std::string modelRow, seenRow;
     for (int c = 1; c <= 80; ++c) {

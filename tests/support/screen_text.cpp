@@ -19,6 +19,17 @@ int rowOf(const Screen& screen, std::string_view needle) {
     return 0;
 }
 
+std::string cursorDifference(const Screen& want, std::string_view seen, bool visible, int row, int column) {
+    const std::string name(seen);
+    if (want.cursorVisible != visible)
+        return "  cursor: model " + std::string(want.cursorVisible ? "shown" : "hidden") + ", " + name + " " +
+               (visible ? "shown" : "hidden") + '\n';
+    if (want.cursorVisible && (want.cursorRow != row || want.cursorColumn != column))
+        return "  cursor: model at " + std::to_string(want.cursorRow) + ',' + std::to_string(want.cursorColumn) + ", " +
+               name + " at " + std::to_string(row) + ',' + std::to_string(column) + '\n';
+    return "";
+}
+
 bool coloured(const Screen& screen, int row, int from, int to, TextAttribute attribute) {
     for (int c = from; c <= to; ++c)
         if (screen.at(row, c).attribute != attribute) return false;

@@ -20,6 +20,10 @@ std::string rowText(const console::Screen& screen, int row);
 int rowOf(const console::Screen& screen, std::string_view needle);
 // Every cell of columns from..to of `row` has `attribute`.
 bool coloured(const console::Screen& screen, int row, int from, int to, console::TextAttribute attribute);
+// How the cursor a terminal or console shows (`seen` names it in the text)
+// differs from the model's: one line, or "" when it is the same (shown at the
+// same place, or hidden in both).
+std::string cursorDifference(const console::Screen& want, std::string_view seen, bool visible, int row, int column);
 
 // `text` stands at (row, column), every cell of it in `attribute`.
 ::testing::AssertionResult written(const console::Screen& screen, int row, int column, std::string_view text,

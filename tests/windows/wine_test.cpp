@@ -45,6 +45,7 @@
 #include "mindcards.h"
 #include "program_flows.h"
 #include "tablets.h"
+#include "tests/support/screen_text.h"
 #include "terminal_session.h"
 
 namespace {
@@ -196,12 +197,7 @@ std::string difference(const Screen& want, const ConsoleView& seen) {
                     << " on " << w.attribute.background() << (w.attribute.blink() ? " blink" : "") << ", console '"
                     << utf8(glyph) << "' " << fg << " on " << bg << '\n';
         }
-    if (want.cursorVisible != seen.cursorVisible)
-        out << "  cursor: model " << (want.cursorVisible ? "shown" : "hidden") << ", console "
-            << (seen.cursorVisible ? "shown" : "hidden") << '\n';
-    else if (want.cursorVisible && (want.cursorRow != seen.cursorRow || want.cursorColumn != seen.cursorColumn))
-        out << "  cursor: model at " << want.cursorRow << ',' << want.cursorColumn << ", console at " << seen.cursorRow
-            << ',' << seen.cursorColumn << '\n';
+    out << support::cursorDifference(want, "console", seen.cursorVisible, seen.cursorRow, seen.cursorColumn);
     const std::string cursor = out.str();
     if (total == 0) return cursor;
     return std::to_string(total) + " cells differ\n" + cursor;
