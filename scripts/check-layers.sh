@@ -7,7 +7,7 @@
 # programs given as arguments join the last row (the programs). Tests
 # (*_test.cpp) may include what they test from any layer and are not
 # checked; includes of paths outside the table (the standard library, tests/)
-# are not either. Usage: scripts/check-layers.sh [program folder...]
+# are not either. Needs no git. Usage: scripts/check-layers.sh [program folder...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +27,17 @@ places=$(awk '
 top=$(tail -n 1 <<<"$places" | cut -d' ' -f1)
 for program in "$@"; do places+=$'\n'"$top $program/"; done
 
-sources=$(cut -d' ' -f2 <<<"$places" | sed 's|/$||' | sort -u | xargs git ls-files -- | grep -E '\.(cpp|h)$' | grep -v '_test\.cpp$' || true)
+# The sources of the places, found in the tree itself (not asked of git, so
+# that a copy without its history, a release tarball, is checked the same):
+# a folder's files, or the files of a folder whose names start with a place
+# that is not a folder.
+sources=$(cut -d' ' -f2 <<<"$places" | sed 's|/$||' | sort -u | while read -r place; do
+  if [ -d "$place" ]; then
+    find "$place" -type f
+  elif [ -d "$(dirname "$place")" ]; then
+    find "$(dirname "$place")" -maxdepth 1 -type f -name "$(basename "$place")*"
+  fi
+done | grep -E '\.(cpp|h)$' | grep -v '_test\.cpp$' | LC_ALL=C sort -u || true)
 [ -n "$sources" ] || { echo "check-layers: no sources found" >&2; exit 1; }
 
 # file:line:included path, for every quoted include of the sources.

@@ -6,8 +6,12 @@
 # hardening flags. Installs what is missing first. Prints the package's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-missing.sh g++ cmake ninja-build pkg-config libsdl2-dev libncurses-dev dpkg-dev
+. scripts/packages.sh
+scripts/install-missing.sh "${build_packages[@]}" "${package_packages[@]}"
 
+# The same bytes for the same commit, built anywhere (cmake/package.cmake,
+# the top CMakeLists.txt): every file's time is the commit's.
+. scripts/source-date.sh
 out=build-package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"

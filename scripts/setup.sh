@@ -11,29 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# What building and running the suite needs, one package a line.
-run_packages=(
-  g++
-  cmake
-  ninja-build
-  pkg-config
-  libsdl2-dev         # SDL2's headers; the library (libsdl2-2.0-0) is loaded at run time
-  libncurses-dev      # the terminal description library (libtinfo)
-)
-# What the tests, the benchmarks, the fuzzers and the install checks add.
-test_packages=(
-  libgtest-dev
-  libvterm-dev        # the terminal emulator of the end-to-end tests
-  clang               # the sanitizer build and the fuzzers
-  libclang-rt-14-dev  # clang's sanitizer runtimes
-  tmux                # the tests in real terminals
-  screen
-  groff-base          # manual page lint
-  mandoc
-  man-db
-  dpkg-dev            # the Debian package: dpkg-shlibdeps, dpkg-buildflags
-  lintian
-)
+# The package lists: scripts/packages.sh.
+. scripts/packages.sh
 
 tests=0 sanitize=0
 for argument in "$@"; do
@@ -44,7 +23,7 @@ for argument in "$@"; do
   esac
 done
 
-packages=("${run_packages[@]}")
+packages=("${build_packages[@]}")
 [ $tests = 1 ] && packages+=("${test_packages[@]}")
 scripts/install-missing.sh "${packages[@]}"
 

@@ -9,8 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten cmake ninja-build)
-scripts/install-missing.sh "${packages[@]}"
+. scripts/packages.sh
+scripts/install-missing.sh "${web_build_packages[@]}"
 
 # Debian's emscripten finds its JavaScript tools' modules here.
 export NODE_PATH=/usr/share/nodejs
@@ -32,6 +32,7 @@ cmake --build build-web/wasm --parallel
 # served as it is. Reproducible: sorted names, no owners, one time stamp.
 archive=build-web/fortune-suite-web-$SUITE_VERSION.tar.gz
 rm -f build-web/fortune-suite-web-*.tar.gz
-tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$(git log -1 --format=%ct 2>/dev/null || echo 0)" \
+. scripts/source-date.sh
+tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$SOURCE_DATE_EPOCH" \
   -C build-web -cf - site | gzip -9n >"$archive"
 echo "Web build in $site, packed in $archive"

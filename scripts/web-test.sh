@@ -20,8 +20,9 @@ for file in "${files[@]}"; do
   grep -qx "$file" <<<"$listing" || { echo "$archive lacks $file"; exit 1; }
 done
 
-packages=(chromium firefox-esr python3)
-command -v npm >/dev/null || packages+=(npm)
+. scripts/packages.sh
+packages=("${web_test_packages[@]}")
+{ command -v node && command -v npm; } >/dev/null || packages+=("${web_node_packages[@]}")
 scripts/install-missing.sh "${packages[@]}"
 
 # playwright-core and puppeteer-core only: they drive Debian's chromium and

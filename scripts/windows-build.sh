@@ -11,8 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix cmake ninja-build zip)
-scripts/install-missing.sh "${packages[@]}"
+. scripts/packages.sh
+scripts/install-missing.sh "${windows_build_packages[@]}"
 
 mkdir -p build-windows
 if ! cmake -S . -B build-windows/mingw -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -42,9 +42,10 @@ rm -rf "$stage" build-windows/fortune-suite-windows-*.zip
 mkdir -p "$stage"
 # Reproducible: one time stamp (the last commit's; strip writes it into the
 # executables' headers, the linker none), sorted names, no extra fields.
-stamp=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+. scripts/source-date.sh
+stamp=$SOURCE_DATE_EPOCH
 for exe in "${programs[@]}"; do
-  SOURCE_DATE_EPOCH=$stamp x86_64-w64-mingw32-strip -o "$stage/$exe" "$suite/$exe"
+  x86_64-w64-mingw32-strip -o "$stage/$exe" "$suite/$exe"
 done
 sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' console/windows/README.txt.in >"$stage/README.txt"
 find "$stage" -exec touch -d "@$stamp" {} +

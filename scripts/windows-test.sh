@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/windows-build.sh
-scripts/install-missing.sh wine wine64 tmux
+. scripts/packages.sh
+scripts/install-missing.sh "${windows_test_packages[@]}"
 
 root=$PWD
 export WINEPREFIX=$root/build-windows/wine-prefix

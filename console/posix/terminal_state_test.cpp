@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/terminal/terminal_profile.h"
+#include "tests/support/test_terminfo.h"
 
 namespace console {
 namespace {
@@ -86,8 +87,9 @@ TEST(TerminalState, RawModeAndBackToTheSavedModes) {
 // A synchronized update cut short (a signal in the middle of its write) is
 // ended by the restore; one that was ended is not ended again.
 TEST(TerminalState, RestoreEndsOnlyTheSynchronizedUpdateBegun) {
+    support::useTestTerminfo();
     ProfileEnvironment environment;
-    environment.term = "xterm-kitty";
+    environment.term = support::syncTerm;
     const TerminalOps ops(makeProfile(environment));
     ASSERT_FALSE(ops.endSync().empty());
     int master = -1, slave = -1;

@@ -29,6 +29,7 @@
 #include "tablets.h"
 #include "terminal_session.h"
 #include "tests/support/escape_tokens.h"
+#include "tests/support/test_terminfo.h"
 
 // Last: <term.h> defines every capability's name as a macro.
 #include <term.h>
@@ -465,14 +466,16 @@ TEST(TerminalProfiles, KonsoleIsNotAskedToResize) {
     }
 }
 
-// kitty's entry declares synchronized output: over a whole session (screens,
+// An entry that declares synchronized output: over a whole session (screens,
 // a reading page, the end by the break key or by a signal) every end follows
 // its begin, and nothing at the exit ends what was not begun.
-TEST(TerminalProfiles, KittySynchronizedOutputIsBalanced) {
+void expectBalancedSynchronizedOutput(const std::string& term) {
     const std::string begin = "\x1bP=1s\x1b\\", end = "\x1bP=2s\x1b\\";
     for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(term + (bySignal ? ", ended by SIGTERM" : ", ended by the break key"));
         e2e::TempDirectory dir;
-        e2e::TerminalSession session(HOROSCOPE_PATH, dir.path(), {}, 80, 25, {"TERM=xterm-kitty", "TMUX=", "STY="});
+        e2e::TerminalSession session(HOROSCOPE_PATH, dir.path(), {}, 80, 25,
+                                     {"TERM=" + term, "TMUX=", "STY=", support::testTerminfoEnvironment()});
         ASSERT_TRUE(session.waitForText(14, "ENTER CHOICE ==>"));
         session.send("5\r");
         ASSERT_TRUE(session.waitForText(1, "T A U R U S"));
@@ -496,8 +499,18 @@ TEST(TerminalProfiles, KittySynchronizedOutputIsBalanced) {
             }
         }
         EXPECT_GT(begun, 0);  // the entry's sequences are used
-        EXPECT_EQ(depth, 0) << bySignal;
+        EXPECT_EQ(depth, 0);
     }
+}
+
+TEST(TerminalProfiles, SynchronizedOutputIsBalanced) { expectBalancedSynchronizedOutput(support::syncTerm); }
+
+// The same with kitty's own entry, where the machine has it.
+TEST(TerminalProfiles, KittySynchronizedOutputIsBalanced) {
+    if (!support::terminfoHas("xterm-kitty"))
+        GTEST_SKIP() << "no xterm-kitty terminfo entry here (package kitty-terminfo); "
+                        "SynchronizedOutputIsBalanced covers the same with the tests' own entry";
+    expectBalancedSynchronizedOutput("xterm-kitty");
 }
 
 // A terminal that cannot place the cursor: one line on standard error and

@@ -30,8 +30,9 @@
 //   80x24 read through libvterm. The model's screen is compared as the
 //   24-row view shows it: without the row the view leaves out.
 //
-// The cases skip when tmux (or, for the screen case, GNU screen) is not
-// installed; scripts/setup.sh installs both.
+// The cases fail, naming the package, when tmux (or, for the screen case,
+// GNU screen) is not installed: scripts/setup.sh --tests installs both, and a
+// machine set up by it must not pass by skipping.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -411,8 +412,9 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
     const Arrangement& setup = std::get<0>(GetParam());
     const ProgramFlow flow = support::programFlows()[static_cast<std::size_t>(std::get<1>(GetParam()))];
     if (setup.alone) return runAlone(setup, flow);
-    if (!installed("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
-    if (setup.gnuScreen && !installed("screen")) GTEST_SKIP() << "GNU screen is not installed (scripts/setup.sh installs it)";
+    ASSERT_TRUE(installed("tmux")) << "tmux is not installed (package tmux: scripts/setup.sh --tests installs it)";
+    ASSERT_TRUE(!setup.gnuScreen || installed("screen"))
+        << "GNU screen is not installed (package screen: scripts/setup.sh --tests installs it)";
     unsetenv("TMUX");  // the test may itself run inside tmux
 
     e2e::TempDirectory dir;

@@ -105,7 +105,12 @@ public:
     Pane(const Pane&) = delete;
     Pane& operator=(const Pane&) = delete;
 
-    std::string tmux(const std::string& arguments) const { return shell("tmux -S " + quote(socket_) + " " + arguments); }
+    // In UTF-8 whatever the caller's locale (one that is not generated
+    // makes tmux show the box glyphs as '?'): the server, the pane and the
+    // program in it take the locale of the first command.
+    std::string tmux(const std::string& arguments) const {
+        return shell("LC_ALL=C.UTF-8 tmux -S " + quote(socket_) + " " + arguments);
+    }
     void type(const std::string& literal) const { tmux("send-keys -t suite -l " + quote(literal)); }
     void press(const std::string& keyNames) const { tmux("send-keys -t suite " + keyNames); }
     std::vector<std::string> rows() const {
