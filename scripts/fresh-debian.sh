@@ -174,7 +174,7 @@ if [ $refresh = 1 ] || [ ! -s "$pristine" ]; then
   say "== a pristine Debian 12 root, from: ${mirrors[*]}"
   start=$(now)
   # git and the certificates: what a newcomer adds to clone.
-  mmdebstrap --quiet --mode=root --variant=important --include=git,ca-certificates \
+  mmdebstrap --quiet --mode=root --format=tar --variant=important --include=git,ca-certificates \
     --aptopt='Acquire::Retries "3"' \
     bookworm "$pristine.part" "${mirrors[@]}"
   mv "$pristine.part" "$pristine"
