@@ -77,7 +77,14 @@ if [ $inside = 1 ]; then
   ln -s /proc/self/fd/2 "$copy/dev/stderr"
   mkdir -p "$cache/archives/partial"
   mount --bind "$cache/archives" "$copy/var/cache/apt/archives"
+  # The machine's own network settings, as the newcomer's machine on this
+  # network has them: its name server and the certificate authorities of
+  # its site (a proxy's, say), for the https of npm's registry.
   cp /etc/resolv.conf "$copy/etc/resolv.conf"
+  if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$copy/usr/local/share/ca-certificates/"
+    chroot "$copy" update-ca-certificates >/dev/null
+  fi
 
   # What a login as root on a new server gives: a clean environment.
   environment=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash

@@ -14,11 +14,14 @@ echo "Installing: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 wait_s=${SUITE_APT_LOCK_WAIT:-900}
+# A locale that is named but not generated here (ssh passes the client's on)
+# makes every perl of the package scripts warn: C.UTF-8 is always there.
+[ -z "$(locale 2>&1 >/dev/null)" ] || export LC_ALL=C.UTF-8
 apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$wait_s")
-lock=/var/lib/dpkg/lock-frontend
-if [ -e "$lock" ] && command -v flock >/dev/null && ! "${sudo_cmd[@]}" flock -n "$lock" true 2>/dev/null; then
-  echo "Another package install holds $lock: waiting for it (up to $wait_s s)"
-fi
+# Who holds the package lock now, if anyone (lslocks, of util-linux).
+holder=$(lslocks --noheadings --raw --output PID,COMMAND,PATH 2>/dev/null \
+  | awk '$3 == "/var/lib/dpkg/lock-frontend" || $3 == "/var/lib/dpkg/lock" { print $2 " (process " $1 ")"; exit }' || true)
+[ -z "$holder" ] || echo "The package lock is held by $holder: waiting for it (up to $wait_s s)"
 "${apt[@]}" update -qq
 if ! "${apt[@]}" install -y -qq "${missing[@]}" >/dev/null; then
   echo "install-missing: apt-get could not install: ${missing[*]}" >&2
