@@ -83,7 +83,7 @@ if [ $inside = 1 ]; then
   cp /etc/resolv.conf "$copy/etc/resolv.conf"
   if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
     cp /usr/local/share/ca-certificates/*.crt "$copy/usr/local/share/ca-certificates/"
-    chroot "$copy" update-ca-certificates >/dev/null
+    chroot "$copy" update-ca-certificates >/dev/null 2>&1
   fi
 
   # What a login as root on a new server gives: a clean environment.
@@ -142,7 +142,7 @@ if [ $inside = 1 ]; then
     phase "scripts/test.sh" in_root /bin/bash -c "cd $suite_dir && scripts/test.sh"
     phase "scripts/reproducible-test.sh" in_root /bin/bash -c "cd $suite_dir && scripts/reproducible-test.sh"
   else
-    phase "$*" in_root /bin/bash -c "cd $suite_dir && $*"
+    phase "$(cut -c1-60 <<<"$*")" in_root /bin/bash -c "cd $suite_dir && $*"
   fi
   exit 0
 fi
