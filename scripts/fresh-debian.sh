@@ -141,6 +141,7 @@ if [ $inside = 1 ]; then
     phase "scripts/run.sh (set-up, build, the menu in a terminal, Q)" run_in_pty
     phase "scripts/test.sh" in_root /bin/bash -c "cd $suite_dir && scripts/test.sh"
     phase "scripts/reproducible-test.sh" in_root /bin/bash -c "cd $suite_dir && scripts/reproducible-test.sh"
+    say "the root has grown to $(du -sh --one-file-system "$copy" | cut -f1)"
   else
     phase "$(cut -c1-60 <<<"$*")" in_root /bin/bash -c "cd $suite_dir && $*"
   fi
@@ -158,6 +159,7 @@ if [ "${1:-}" = --refresh ]; then
   shift
 fi
 git -C "$root" rev-parse --verify -q HEAD >/dev/null || fail "$root is not a git repository with a commit to clone"
+unshare --mount --pid --fork true 2>/dev/null || fail "cannot make mount and process namespaces here (unshare --mount --pid)"
 . "$root/scripts/packages.sh"
 "$root/scripts/install-missing.sh" "${fresh_packages[@]}"
 
@@ -190,6 +192,9 @@ else
   say "== the pristine root of $(date -r "$pristine" '+%Y-%m-%d %H:%M') ($pristine; --refresh makes it again)"
 fi
 
+# The root grows to some 9 GB with the packages and the builds.
+free_gb=$(( $(df -P -k /var/tmp | awk 'NR == 2 { print $4 }') / 1024 / 1024 ))
+[ "$free_gb" -ge 12 ] || fail "the run needs 12 GB free in /var/tmp; it has $free_gb GB"
 copy=$(mktemp -d /var/tmp/fortune-suite-fresh.XXXXXX)
 cleanup() {
   if grep -qF " $copy" /proc/self/mountinfo; then
