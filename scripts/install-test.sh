@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The suite as users get it, checked from the outside:
 # 1. a build without the tests (BUILD_TESTING=OFF) from a clean copy of the
-#    tree (the files git knows, no build folders), which must not look for
+#    tree (scripts/copy-tree.sh: no build folders), which must not look for
 #    the test tools;
 # 2. `cmake --install` of it into a temporary prefix: exactly the expected
 #    files, then, from that prefix only, every program's --version, --help
@@ -26,9 +26,7 @@ menu_test=build/tests/menu_e2e_test
 [ -x "$menu_test" ] || fail "$menu_test is missing: build the tests first (scripts/setup.sh --tests)"
 
 step "Build without the tests from a clean copy of the tree"
-mkdir "$work/src"
-git ls-files -z --cached --others --exclude-standard \
-  | tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$work/src"
+scripts/copy-tree.sh "$work/src"
 cmake -S "$work/src" -B "$work/build" -G Ninja -DBUILD_TESTING=OFF >"$work/configure.log" \
   || { cat "$work/configure.log"; fail "configure"; }
 if grep -qiE "^(GTest_DIR|VTERM_FOUND|NCURSESW_FOUND)" "$work/build/CMakeCache.txt"; then

@@ -4,9 +4,9 @@
 # nothing is rebuilt that is up to date), then again from a copy of the tree
 # in another folder, deeper and with other names, and compares the two of
 # each byte for byte: the same commit gives the same files wherever it is
-# built. The copy holds the files git knows (and those it does not ignore),
-# without git's history; both builds take this tree's time stamp
-# (scripts/source-date.sh). Installs what is missing, as the build scripts do.
+# built. The copy (scripts/copy-tree.sh) has no git history; both builds
+# take this tree's time stamp (scripts/source-date.sh). Installs what is
+# missing, as the build scripts do.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -29,13 +29,7 @@ build_all() {
 echo "== Built here: $root"
 here=$(build_all "$root")
 elsewhere="$work/another folder/fortune-suite-copy"
-mkdir -p "$elsewhere"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z --cached --others --exclude-standard \
-    | tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$elsewhere"
-else
-  tar --exclude=./.git --exclude='./build*' --exclude=./web/node_modules -cf - . | tar -xf - -C "$elsewhere"
-fi
+scripts/copy-tree.sh "$elsewhere"
 echo "== Built again in: $elsewhere"
 there=$(build_all "$elsewhere")
 

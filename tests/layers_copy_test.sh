@@ -9,7 +9,7 @@ work=$(mktemp -d /tmp/fortune-suite-layers.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-(cd "$root" && tar --exclude=./.git --exclude='./build*' --exclude=./web/node_modules -cf - .) | tar -xf - -C "$work"
+"$root/scripts/copy-tree.sh" "$work"
 [ ! -e "$work/.git" ] || fail "the copy has git's files"
 in_tree=$("$root/scripts/check-layers.sh" "$@")
 in_copy=$("$work/scripts/check-layers.sh" "$@") || fail "the check fails in the copy: $in_copy"
