@@ -86,6 +86,22 @@ void onContinue(int) {
     errno = saved;
 }
 
+// Every signal whose default action ends the process, but those with a
+// handler of their own (SIGHUP, SIGINT, SIGQUIT) and SIGPIPE (ignored): each
+// gives the terminal back first (onFatal), whoever sends it (a time limit's
+// SIGALRM or SIGXCPU, a stray SIGUSR1). The real-time signals join them at
+// run time (SIGRTMIN to SIGRTMAX, which the C library numbers).
+constexpr int fatalSignals[] = {
+    SIGTERM, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS, SIGUSR1,
+    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
 bool take(volatile sig_atomic_t& flag) {
     if (!flag) return false;
     flag = 0;
@@ -104,7 +120,8 @@ bool installSignalHandlers() {
     }
     bool ok = install(SIGQUIT, onBreak) && install(SIGINT, onBreak) && install(SIGWINCH, onResize) &&
               install(SIGHUP, onHangUp) && install(SIGTSTP, onStop) && install(SIGCONT, onContinue);
-    for (int s : {SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ok = ok && install(s, onFatal, SA_RESETHAND);
+    for (int s : fatalSignals) ok = ok && install(s, onFatal, SA_RESETHAND);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) ok = ok && install(s, onFatal, SA_RESETHAND);
     return ok && ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 }
 

@@ -7,8 +7,10 @@
 // - Resize: SIGWINCH.
 // - Hang-up: SIGHUP gives the terminal back as far as it still can be and
 //   ends the program at once with the lost-terminal status.
-// - Fatal signals (SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the
-//   terminal is given back, and the signal is taken with its default action.
+// - Every other signal whose default action ends the process (SIGTERM,
+//   SIGSEGV, SIGABRT, SIGALRM, SIGXCPU, SIGUSR1, the real-time signals, ...):
+//   the terminal is given back, and the signal is taken with its default
+//   action (the status 128 + its number).
 // - Job control: stopped from outside (SIGTSTP: the suspend key itself is
 //   off), the terminal is given back as on exit and the process stops for
 //   real. Continued in the foreground, the terminal is taken back at once

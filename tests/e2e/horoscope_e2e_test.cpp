@@ -185,17 +185,6 @@ TEST_F(HoroscopeTerminal, CtrlCAndCtrlZAreOrdinaryKeys) {
     EXPECT_EQ(term->waitExit(100ms), -1);
 }
 
-TEST_F(HoroscopeTerminal, SignalsRestoreTheTerminal) {
-    // A hang-up ends the program as a lost terminal does.
-    for (int sig : {SIGTERM, SIGHUP}) {
-        start();
-        term->signal(sig);
-        EXPECT_EQ(term->waitExit(), sig == SIGHUP ? console::exitStatus::terminalLost : 128 + sig);
-        EXPECT_TRUE(restored(term->modes()));
-        EXPECT_TRUE(term->cursorVisible());
-    }
-}
-
 TEST_F(HoroscopeTerminal, GarbageInputNeitherCrashesNorHangs) {
     start();
     std::mt19937 random(7);

@@ -1,0 +1,85 @@
+// The ways out by a signal, for every signal whose default action ends a
+// process (the table is the system's own, support::signalsEndingByDefault):
+// the terminal is given back first (its modes, the cursor shown, the shell's
+// row in the terminal's own colours), then the program ends with the status
+// 128 + the signal's number; a hang-up ends it as a lost terminal does.
+// Tried at a waiting prompt and in the middle of mindcards' ring. Not in
+// the table: the break's signals (SIGINT, SIGQUIT; see the break tests) and
+// SIGPIPE, which the programs ignore (a write to a lost terminal fails).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "console/model/exit_status.h"
+#include "terminal_session.h"
+#include "tests/support/fatal_signals.h"
+#include "tests/support/terminal_modes.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<int> signalTable() {
+    std::vector<int> table;
+    for (const int sig : support::signalsEndingByDefault())
+        if (sig != SIGINT && sig != SIGQUIT && sig != SIGPIPE) table.push_back(sig);
+    return table;
+}
+
+// Starts `program` once for each signal of the table, all at once, each in
+// a terminal of its own; once `reached` holds for a session, sends it its
+// signal; then checks every ending.
+void expectEverySignalGivesTheTerminalBack(const char* program, const std::function<bool(TerminalSession&)>& reached) {
+    const std::vector<int> table = signalTable();
+    // The 31 real-time signals and the classic ones (TERM, ALRM, USR1, ...).
+    ASSERT_GE(table.size(), 45u);
+    EXPECT_NE(std::find(table.begin(), table.end(), SIGRTMIN), table.end());
+    EXPECT_NE(std::find(table.begin(), table.end(), SIGRTMAX), table.end());
+    TempDirectory dir;
+    std::vector<std::unique_ptr<TerminalSession>> sessions;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        sessions.push_back(std::make_unique<TerminalSession>(program, dir.path(), std::vector<std::string>{}, 80, 25,
+                                                             std::vector<std::string>{"SDL_AUDIODRIVER=dummy"}));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        ASSERT_TRUE(reached(*sessions[i])) << "signal " << table[i] << ": the point to signal at was not reached";
+        sessions[i]->signal(table[i]);
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const int sig = table[i];
+        TerminalSession& term = *sessions[i];
+        SCOPED_TRACE("signal " + std::to_string(sig) + " (" + strsignal(sig) + ")");
+        EXPECT_EQ(term.waitExit(), sig == SIGHUP ? console::exitStatus::terminalLost : 128 + sig);
+        term.settle(20ms);
+        EXPECT_TRUE(support::restored(term.modes()));
+        EXPECT_TRUE(term.cursorVisible());
+        if (sig == SIGHUP) continue;  // the terminal is gone: nothing more is written
+        EXPECT_EQ(term.cursorColumn(), 1);
+        for (int c = 1; c <= 80; ++c) {
+            const Cell cell = term.cell(term.cursorRow(), c);
+            ASSERT_EQ(cell.background, -1) << "column " << c;
+            ASSERT_EQ(cell.foreground, -1) << "column " << c;
+        }
+    }
+}
+
+TEST(Signals, AtAPromptEachGivesTheTerminalBack) {
+    expectEverySignalGivesTheTerminalBack(HOROSCOPE_PATH, [](TerminalSession& term) {
+        const bool shown = term.waitForText(14, "ENTER CHOICE ==>");
+        term.settle(20ms);
+        return shown;
+    });
+}
+
+TEST(Signals, MidRingEachGivesTheTerminalBack) {
+    expectEverySignalGivesTheTerminalBack(MINDCARDS_PATH, [](TerminalSession& term) {
+        return term.waitForText(23, "IGNORE THE PHONE!", 10s);
+    });
+}
+
+}  // namespace
+}  // namespace e2e
