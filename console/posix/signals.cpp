@@ -118,7 +118,9 @@ bool installSignalHandlers() {
         fcntl(fd, F_SETFD, FD_CLOEXEC);
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
-    bool ok = install(SIGQUIT, onBreak) && install(SIGINT, onBreak) && install(SIGWINCH, onResize) &&
+    // The break's signals cut a write short (no SA_RESTART), so that a
+    // terminal that takes no output cannot keep the break from acting.
+    bool ok = install(SIGQUIT, onBreak, 0) && install(SIGINT, onBreak, 0) && install(SIGWINCH, onResize) &&
               install(SIGHUP, onHangUp) && install(SIGTSTP, onStop) && install(SIGCONT, onContinue);
     for (int s : fatalSignals) ok = ok && install(s, onFatal, SA_RESETHAND);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) ok = ok && install(s, onFatal, SA_RESETHAND);

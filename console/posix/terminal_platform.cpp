@@ -102,6 +102,7 @@ void TerminalPlatform::terminalGone() {
 void TerminalPlatform::write(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
+        if (breakPending()) return writeAfterBreak(bytes.data() + done, bytes.size() - done);
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
@@ -112,6 +113,27 @@ void TerminalPlatform::write(const std::string& bytes) {
             poll(&p, 1, 100);
         } else {
             terminalGone();
+        }
+    }
+}
+
+// A break is pending (its signal cut the write short): the rest goes out as
+// the terminal takes it, never blocking, and where the terminal takes none
+// (a frozen connection: its buffer full) the key that the break acts at
+// ends the program at once, the terminal given back as far as it can be.
+void TerminalPlatform::writeAfterBreak(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        struct pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {input_.fd(), POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) continue;  // another signal
+        if (fds[0].revents & POLLOUT) {
+            const std::size_t n = writeWithin(STDOUT_FILENO, bytes, length, 0);
+            bytes += n, length -= n;
+        } else if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLHUP | POLLNVAL)) {
+            terminalGone();
+        } else if (fds[1].revents & POLLIN) {
+            restoreTerminal();
+            sound_.close();
+            std::_Exit(exitStatus::normal);
         }
     }
 }

@@ -1,6 +1,9 @@
 #include "console/posix/terminal_state.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,7 +38,35 @@ void formRestore(int row) {
     restoreSet = next;
 }
 
+long long monotonicMs() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 }  // namespace
+
+std::size_t writeWithin(int fd, const char* bytes, std::size_t length, int milliseconds) {
+    const int flags = fcntl(fd, F_GETFL);
+    const bool blocking = flags >= 0 && !(flags & O_NONBLOCK);
+    if (blocking) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const long long deadline = monotonicMs() + milliseconds;
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::write(fd, bytes + done, length - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) break;
+        const long long left = deadline - monotonicMs();
+        if (left <= 0) break;
+        struct pollfd p{fd, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left));
+    }
+    if (blocking) fcntl(fd, F_SETFL, flags);
+    return done;
+}
 
 bool saveTerminalModes(int input, int output) {
     inputFd = input, outputFd = output;
@@ -88,7 +119,9 @@ void restoreTerminal() {
     if (!rawActive) return;
     rawActive = 0;
     const int set = restoreSet, sync = syncOpen ? 1 : 0;
-    [[maybe_unused]] ssize_t n = ::write(outputFd, restoreSequence[set][sync], restoreLength[set][sync]);
+    const int saved = errno;
+    writeWithin(outputFd, restoreSequence[set][sync], restoreLength[set][sync], restoreWriteLimitMs);
+    errno = saved;
     syncOpen = 0;
     tcsetattr(inputFd, TCSANOW, &originalModes);
 }

@@ -11,7 +11,9 @@
 //   synchronized update ended where one is open, colours reset, the shell's
 //   row erased in the terminal's own colours, the cursor shown at its
 //   start), formed beforehand so a signal handler only writes it, then the
-//   saved modes.
+//   saved modes. A terminal that takes no output (a frozen connection, a
+//   stopped emulator: its buffer full) cannot hold the restore: the write
+//   gives up after restoreWriteLimitMs, and the modes are set all the same.
 #pragma once
 
 #include <termios.h>
@@ -38,6 +40,13 @@ void setShellRow(int row);
 std::string restoreWithoutSync(const TerminalOps& ops, int row);
 // A synchronized update has been begun and not yet ended on the terminal.
 void setSyncOpen(bool open);
+
+// How long the restore waits for a terminal that takes no output.
+inline constexpr int restoreWriteLimitMs = 300;
+// Writes `bytes` to `fd` for at most `milliseconds` (the file made
+// non-blocking for the while, then as it was): how many went out.
+// Async-signal-safe.
+std::size_t writeWithin(int fd, const char* bytes, std::size_t length, int milliseconds);
 
 // Puts the terminal in the console's modes; false (errno set) when the
 // terminal refused.

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "console/model/exit_status.h"
@@ -79,6 +80,46 @@ TEST(Signals, MidRingEachGivesTheTerminalBack) {
     expectEverySignalGivesTheTerminalBack(MINDCARDS_PATH, [](TerminalSession& term) {
         return term.waitForText(23, "IGNORE THE PHONE!", 10s);
     });
+}
+
+// A terminal that takes no output (a frozen connection, a stopped terminal
+// emulator: its buffer full) cannot hold the program: a signal that ends
+// it, or a break and then a key, ends it all the same, in well under the
+// time allowed here (the restore gives up on such a terminal at once).
+TEST(Signals, AStalledTerminalCannotHoldTheProgram) {
+    const struct {
+        int sig;
+        bool thenKey;
+        int status;
+    } cases[] = {
+        {SIGTERM, false, 128 + SIGTERM},
+        {SIGHUP, false, console::exitStatus::terminalLost},
+        {SIGUSR1, false, 128 + SIGUSR1},
+        {SIGINT, true, console::exitStatus::normal},
+        {SIGQUIT, true, console::exitStatus::normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("signal " + std::to_string(c.sig) + (c.thenKey ? " then a key" : ""));
+        TempDirectory dir;
+        TerminalSession term(HOROSCOPE_PATH, dir.path());
+        ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+        // Redraw after redraw (a resize storm), none of them read: the
+        // terminal's buffers fill (the part the master counts is 4 KB) and
+        // the program's write waits.
+        for (int i = 0; i < 200; ++i) {
+            term.resize(80, 25 + (i & 1));
+            std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(100ms);
+        ASSERT_GE(term.unreadOutput(), 4095u) << "the terminal's buffer did not fill";
+        ASSERT_EQ(term.waitExitUnread(100ms), -1) << "the program ended before the signal";
+        term.signal(c.sig);
+        if (c.thenKey) {
+            std::this_thread::sleep_for(50ms);
+            term.send("z");
+        }
+        EXPECT_EQ(term.waitExitUnread(5s), c.status);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +192,25 @@ int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
             return status_;
         }
         pump(10);
+    }
+    return -1;
+}
+
+std::size_t TerminalSession::unreadOutput() const {
+    int n = 0;
+    return ioctl(master_, FIONREAD, &n) == 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+int TerminalSession::waitExitUnread(std::chrono::milliseconds timeout) {
+    if (status_ >= 0) return status_;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            return status_;
+        }
+        usleep(5000);
     }
     return -1;
 }

@@ -61,6 +61,10 @@ public:
     std::size_t bytesReceived() const { return received_; }
     const std::string& output() const { return output_; }
     pid_t pid() const { return pid_; }
+    // The bytes the program has written that the terminal has not read yet.
+    std::size_t unreadOutput() const;
+    // As waitExit, but reading nothing: a terminal that takes no output.
+    int waitExitUnread(std::chrono::milliseconds timeout);
     // Closes the terminal, as when the user closes its window.
     void hangUp();
 
