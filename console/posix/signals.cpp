@@ -127,6 +127,31 @@ bool installSignalHandlers() {
     return ok && ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 }
 
+namespace {
+sigset_t heldSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGQUIT, SIGINT, SIGWINCH, SIGHUP, SIGTSTP}) sigaddset(&set, s);
+    for (int s : fatalSignals) sigaddset(&set, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
+    return set;
+}
+}  // namespace
+
+void holdSignals() {
+    const sigset_t set = heldSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void releaseSignals() {
+    const sigset_t set = heldSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void passBreakOn() {
+    if (take(breakFlag)) raise(SIGINT);  // held: pending across execve
+}
+
 bool takeBreakSignal() { return take(breakFlag); }
 bool breakPending() { return breakFlag != 0; }
 bool takeResizeSignal() { return take(resizeFlag); }

@@ -45,6 +45,16 @@ void drainWakePipe();
 // The process is in the terminal's foreground process group.
 bool inForeground();
 
+// The hand-over to a program of the suite holds every signal the console
+// handles from before it gives the terminal back until the new program
+// owns it (the mask and the pending signals go across execve; the new
+// program releases them at the end of its start), so that no signal finds
+// the terminal half given back. A break noted and not yet acted on is
+// passed on as a pending SIGINT (passBreakOn, with the signals held).
+void holdSignals();
+void releaseSignals();
+void passBreakOn();
+
 // Around a hand-over: the default actions of SIGPIPE and SIGCONT for the
 // program started, and the console's own again when it could not start.
 void signalsForHandOver();

@@ -14,6 +14,7 @@
 
 #include "console/model/exit_status.h"
 #include "console/posix/signals.h"
+#include "console/posix/suite_note.h"
 #include "console/posix/terminal_state.h"
 
 extern char** environ;
@@ -87,6 +88,7 @@ TerminalPlatform::TerminalPlatform() : renderer_(checkedProfile()), sound_(monot
         cannotSetUp("tcsetattr");
     }
     noteResize();  // read the size before the first screen
+    releaseSignals();  // held by the program that handed over, if any
 }
 
 TerminalPlatform::~TerminalPlatform() { restoreTerminal(); }
@@ -294,8 +296,23 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
     renderer_.settle(screen, attribute, out_);
     write(out_);
     sound_.close();
-    restoreModes();
+    // From here to the new program's start no signal may find the terminal
+    // half given back: for a program of the suite the signals are held
+    // across execve (it releases them once it owns the terminal); for any
+    // other, the restore stays armed up to execve, and a break that came
+    // meanwhile ends the suite here, as it would at the next key.
+    const bool suite = isSuiteProgram(name.c_str());
+    holdSignals();
+    if (suite) passBreakOn();
+    giveBackModes();
     signalsForHandOver();
+    if (!suite) {
+        releaseSignals();
+        if (breakPending()) {
+            restoreTerminal();
+            std::_Exit(exitStatus::normal);
+        }
+    }
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
     execve(name.c_str(), argv, environ);
     int error = errno;
@@ -307,6 +324,7 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
     }
     signalsAfterFailedHandOver();
     enterRawMode();
+    releaseSignals();
     return error;
 }
 

@@ -126,6 +126,8 @@ void restoreTerminal() {
     tcsetattr(inputFd, TCSANOW, &originalModes);
 }
 
+void giveBackModes() { tcsetattr(inputFd, TCSANOW, &originalModes); }
+
 void restoreModes() {
     tcsetattr(inputFd, TCSANOW, &originalModes);
     rawActive = 0;

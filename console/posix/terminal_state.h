@@ -56,8 +56,11 @@ bool rawModeActive();
 // Brings the terminal back as the shell expects it, modes restored; nothing
 // when it is not in the console's modes.
 void restoreTerminal();
-// The saved modes alone, nothing written (before a hand-over).
+// The saved modes alone, nothing written.
 void restoreModes();
+// The saved modes, with the restore still armed (at a hand-over, up to
+// execve: a signal then still brings the terminal all the way back).
+void giveBackModes();
 // The terminal is not ours any more (stopped, or gone): nothing is restored.
 void forgetTerminal();
 

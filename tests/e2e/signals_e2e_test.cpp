@@ -122,5 +122,48 @@ TEST(Signals, AStalledTerminalCannotHoldTheProgram) {
     }
 }
 
+// The hand-over: from the menu's choice of a program to the moment the
+// program owns the terminal, a signal at any moment ends the suite as it
+// would anywhere else (the terminal given back, the status its own; a
+// break ends it at the next key, status 0), never half given back or with
+// the signal's default status. Each signal is sent at steps through the
+// window, one trial a step.
+class HandOverWindow : public ::testing::TestWithParam<int> {};
+
+TEST_P(HandOverWindow, ASignalAtAnyMomentEndsTheSuiteRight) {
+    const int sig = GetParam();
+    const bool isBreak = sig == SIGINT || sig == SIGQUIT;
+    const int expected = isBreak ? console::exitStatus::normal
+                         : sig == SIGHUP ? console::exitStatus::terminalLost
+                                         : 128 + sig;
+    int wrong = 0;
+    for (int step = 0; step <= 30; ++step) {
+        const auto delay = std::chrono::microseconds(200 * step);
+        SCOPED_TRACE("signal " + std::to_string(sig) + " at " + std::to_string(delay.count()) + " us after the choice");
+        TempDirectory dir;
+        TerminalSession term(FORTUNE_SUITE_PATH, dir.path(), {}, 80, 25, {"SDL_AUDIODRIVER=dummy"});
+        ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"));
+        term.send("1");
+        std::this_thread::sleep_for(delay);
+        term.signal(sig);
+        if (isBreak) {
+            // The key the break acts at, once whichever program is running
+            // has had the time to start.
+            std::this_thread::sleep_for(150ms);
+            term.send("x");
+        }
+        const int status = term.waitExit();
+        const bool right = status == expected && support::restored(term.modes()) && term.cursorVisible() &&
+                           (sig == SIGHUP || term.cell(term.cursorRow(), 80).background == -1);
+        EXPECT_TRUE(right) << "status " << status << ", modes " << (support::restored(term.modes()) ? "" : "not ")
+                           << "restored, cursor " << (term.cursorVisible() ? "shown" : "hidden");
+        wrong += right ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HandOverWindow, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
 }  // namespace
 }  // namespace e2e
