@@ -126,8 +126,9 @@ TEST(Signals, AStalledTerminalCannotHoldTheProgram) {
 // program owns the terminal, a signal at any moment ends the suite as it
 // would anywhere else (the terminal given back, the status its own; a
 // break ends it at the next key, status 0), never half given back or with
-// the signal's default status. Each signal is sent at steps through the
-// window, one trial a step.
+// the signal's default status. Each signal is sent at 0.1 ms steps through
+// the first 4 ms after the choice (the hand-over takes well under 1 ms
+// here), one trial a step.
 class HandOverWindow : public ::testing::TestWithParam<int> {};
 
 TEST_P(HandOverWindow, ASignalAtAnyMomentEndsTheSuiteRight) {
@@ -137,8 +138,8 @@ TEST_P(HandOverWindow, ASignalAtAnyMomentEndsTheSuiteRight) {
                          : sig == SIGHUP ? console::exitStatus::terminalLost
                                          : 128 + sig;
     int wrong = 0;
-    for (int step = 0; step <= 30; ++step) {
-        const auto delay = std::chrono::microseconds(200 * step);
+    for (int step = 0; step <= 40; ++step) {
+        const auto delay = std::chrono::microseconds(100 * step);
         SCOPED_TRACE("signal " + std::to_string(sig) + " at " + std::to_string(delay.count()) + " us after the choice");
         TempDirectory dir;
         TerminalSession term(FORTUNE_SUITE_PATH, dir.path(), {}, 80, 25, {"SDL_AUDIODRIVER=dummy"});
