@@ -181,17 +181,22 @@ void TerminalSession::resize(int columns, int rows) {
 
 void TerminalSession::signal(int number) { kill(pid_, number); }
 
-int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
+int TerminalSession::waitExit(std::chrono::milliseconds timeout) { return waitForExit(timeout, true); }
+
+int TerminalSession::waitExitUnread(std::chrono::milliseconds timeout) { return waitForExit(timeout, false); }
+
+int TerminalSession::waitForExit(std::chrono::milliseconds timeout, bool reading) {
     if (status_ >= 0) return status_;
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
         int raw = 0;
         if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-            settle(std::chrono::milliseconds(20));
+            if (reading) settle(std::chrono::milliseconds(20));
             status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
             return status_;
         }
-        pump(10);
+        if (reading) pump(10);
+        else usleep(5000);
     }
     return -1;
 }
@@ -199,20 +204,6 @@ int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
 std::size_t TerminalSession::unreadOutput() const {
     int n = 0;
     return ioctl(master_, FIONREAD, &n) == 0 ? static_cast<std::size_t>(n) : 0;
-}
-
-int TerminalSession::waitExitUnread(std::chrono::milliseconds timeout) {
-    if (status_ >= 0) return status_;
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-        int raw = 0;
-        if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-            return status_;
-        }
-        usleep(5000);
-    }
-    return -1;
 }
 
 struct termios TerminalSession::modes() const {

@@ -70,6 +70,7 @@ public:
 
 private:
     bool pump(int timeoutMs);
+    int waitForExit(std::chrono::milliseconds timeout, bool reading);
 
     int master_ = -1;
     pid_t pid_ = -1;
