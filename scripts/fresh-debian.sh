@@ -192,7 +192,7 @@ else
   say "== the pristine root of $(date -r "$pristine" '+%Y-%m-%d %H:%M') ($pristine; --refresh makes it again)"
 fi
 
-# The root grows to some 9 GB with the packages and the builds.
+# The root grows to some 7.5 GB with the packages and the builds.
 free_gb=$(( $(df -P -k /var/tmp | awk 'NR == 2 { print $4 }') / 1024 / 1024 ))
 [ "$free_gb" -ge 12 ] || fail "the run needs 12 GB free in /var/tmp; it has $free_gb GB"
 copy=$(mktemp -d /var/tmp/fortune-suite-fresh.XXXXXX)
