@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "terminal_session.h"
 
@@ -107,6 +108,30 @@ TEST_F(MenuTerminal, EscapeLeaves) {
     term->send("\x1b");
     ASSERT_EQ(term->waitExit(), 0);
     expectAsBeforeTheStart();
+}
+
+// The build tree's suite folder copied into a folder of its own, its links
+// followed (as `cp -L suite/* D/` does): a program started there hands over
+// to the copied menu, which takes the copy as its suite folder and plays on.
+TEST(CopiedSuiteFolder, PlaysThroughItsHandOvers) {
+    TempDirectory dir;
+    const std::filesystem::path suite = std::filesystem::path(FORTUNE_SUITE_PATH).parent_path() / "suite";
+    for (const auto& entry : std::filesystem::directory_iterator(suite))
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());  // the link's target
+    TerminalSession term(dir.path() + "/horoscope", dir.path());
+    ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+    term.send("13\r");
+    ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE")) << term.row(1) << "\n" << term.row(2);
+    term.send("2 ");
+    ASSERT_TRUE(term.waitForText(23, "ENTER SELECTION"));
+    term.send("m");
+    ASSERT_TRUE(term.waitForText(22, "Touch <E> Exit"));
+    term.send("e");
+    ASSERT_TRUE(term.waitForText(3, "D O C U M E N T A T I O N"));
+    term.send("k");
+    ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"));
+    term.send("Q");
+    EXPECT_EQ(term.waitExit(), 0);
 }
 
 }  // namespace
