@@ -3,7 +3,6 @@
 // tree), makes it the current folder and shows the menu; the programs it
 // starts run there, and their hand-over to ./TELVA.EXE (the menu program,
 // SUITE_MENU_PROGRAM) starts it again.
-#include <cstdio>
 #include <string>
 
 #include "console/model/console.h"
@@ -37,8 +36,8 @@ int main(int argc, char** argv) {
     const std::string executable = menu::ownExecutable(argc > 0 ? argv[0] : nullptr);
     const auto folder = menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
     if (!folder || !menu::enterFolder(*folder)) {
-        std::fprintf(stderr, "fortune-suite: the suite folder (%s beside %s) is missing\n", SUITE_FOLDER_FROM_BINDIR,
-                     executable.c_str());
+        suite::printStartMessage("fortune-suite: the suite folder (" SUITE_FOLDER_FROM_BINDIR " beside " + executable +
+                                 ") is missing");
         return console::exitStatus::cannotStart;
     }
     const auto platform = suite::startTerminalPlatform();

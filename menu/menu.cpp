@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include <algorithm>
 #include <array>
 
 #include "own_folder.h"
@@ -80,6 +81,11 @@ std::optional<std::string> findSuiteFolder(const std::string& executable, std::s
     const std::size_t slash = executable.rfind('/');
     if (slash == std::string::npos) return std::nullopt;
     const std::string folder = executable.substr(0, slash + 1);
+    const bool asMenuProgram = std::string_view(executable).substr(slash + 1) == suite::menuProgram;
+    if (asMenuProgram && std::all_of(entries.begin(), entries.end(), [&](const Entry& entry) {
+            return isProgramFile(folder + std::string(entry.program));
+        }))
+        return slash == 0 ? folder : executable.substr(0, slash);
     for (const std::string& candidate : {folder + std::string(fromBindir), folder + "suite"}) {
         if (isProgramFile(candidate + "/" + std::string(suite::menuProgram))) return candidate;
     }

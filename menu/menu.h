@@ -25,9 +25,11 @@ void drawMenu(Console& con);
 std::optional<std::string_view> programOfKey(Key key);
 bool isLeaveKey(Key key);
 
-// The suite folder of the menu executable at `executable`: the first of
-// <its folder>/<fromBindir> (the installed layout) and <its folder>/suite
-// (the build tree) that holds an executable TELVA.EXE.
+// The suite folder of the menu executable at `executable`: its own folder
+// where it is the menu program, TELVA.EXE, with every program of the menu
+// beside it (a suite folder copied whole), else the first of <its
+// folder>/<fromBindir> (the installed layout) and <its folder>/suite (the
+// build tree) that holds an executable TELVA.EXE.
 std::optional<std::string> findSuiteFolder(const std::string& executable, std::string_view fromBindir);
 
 }  // namespace menu

@@ -124,10 +124,11 @@ protected:
         std::filesystem::create_directories(root / "bin");
     }
     void TearDown() override { std::filesystem::remove_all(root); }
-    void telva(const std::filesystem::path& folder, mode_t mode) {
+    void telva(const std::filesystem::path& folder, mode_t mode) { file(folder, "TELVA.EXE", mode); }
+    void file(const std::filesystem::path& folder, const std::string& name, mode_t mode) {
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "TELVA.EXE") << "#!/bin/sh\n";
-        chmod((folder / "TELVA.EXE").c_str(), mode);
+        std::ofstream(folder / name) << "#!/bin/sh\n";
+        chmod((folder / name).c_str(), mode);
     }
     std::optional<std::string> find() {
         return findSuiteFolder((root / "bin" / "fortune-suite").string(), "../lib/fortune-suite");
@@ -146,6 +147,24 @@ TEST_F(Folders, TelvaMustBeExecutable) {
     telva(root / "lib" / "fortune-suite", 0644);
     EXPECT_EQ(find(), std::nullopt);
     EXPECT_EQ(findSuiteFolder("fortune-suite", "../lib/fortune-suite"), std::nullopt);  // no folder known
+}
+
+// A suite folder copied whole (the menu as TELVA.EXE, the programs beside
+// it) is its own suite folder; the menu under another name, or with a
+// program missing or not executable there, is not.
+TEST_F(Folders, CopiedSuiteFolderIsItsOwn) {
+    const std::filesystem::path copy = root / "copy";
+    telva(copy, 0755);
+    const std::string menu = (copy / "TELVA.EXE").string();
+    const auto programs = support::suitePrograms();
+    for (std::size_t i = 0; i + 1 < programs.size(); ++i) file(copy, std::string(programs[i].name), 0755);
+    EXPECT_EQ(findSuiteFolder(menu, "../lib/fortune-suite"), std::nullopt);  // the last program missing
+    file(copy, std::string(programs.back().name), 0644);
+    EXPECT_EQ(findSuiteFolder(menu, "../lib/fortune-suite"), std::nullopt);  // not executable
+    chmod((copy / std::string(programs.back().name)).c_str(), 0755);
+    EXPECT_EQ(findSuiteFolder(menu, "../lib/fortune-suite"), copy.string());
+    EXPECT_EQ(findSuiteFolder((copy / "fortune-suite").string(), "../lib/fortune-suite"), std::nullopt);
+    EXPECT_EQ(findSuiteFolder((copy / "telva.exe").string(), "../lib/fortune-suite"), std::nullopt);
 }
 
 // The menu offers every program of the suite's list, each on one key.

@@ -21,4 +21,12 @@ std::string furtherHelp(std::string_view program);
 // The back end of the terminal the program runs in, set up for the program.
 std::unique_ptr<console::Platform> startTerminalPlatform();
 
+// Says on standard error why the program cannot start, before it draws
+// anything of its own. On a terminal the message is wrapped at a word to
+// its width (80 columns at most), so no word is cut at the margin, and the
+// terminal's colours and cursor are its own again first: a program that
+// handed over to this one left its screen's (mindcards leaves black on
+// black).
+void printStartMessage(std::string_view message);
+
 }  // namespace suite

@@ -1,7 +1,15 @@
 // The start on a POSIX terminal: the terminal back end, with SDL sound.
 #include "suite/start.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "console/posix/terminal_platform.h"
+#include "console/terminal/terminal_ops.h"
+#include "suite/kit.h"
 
 namespace suite {
 
@@ -21,5 +29,18 @@ std::string_view terminalHelpText() {
 std::string furtherHelp(std::string_view program) { return "See the manual page " + std::string(program) + "(6).\n"; }
 
 std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::TerminalPlatform>(); }
+
+void printStartMessage(std::string_view message) {
+    std::string out;
+    if (isatty(STDERR_FILENO)) {
+        struct winsize size{};
+        const int columns = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+        const console::TerminalOps ops(console::makeProfile(console::ProfileEnvironment::fromProcess()));
+        out = ops.resetColours() + ops.showCursor() + wrapAtWords(message, static_cast<std::size_t>(std::min(columns, 80)));
+    } else {
+        out = std::string(message) + '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stderr);
+}
 
 }  // namespace suite

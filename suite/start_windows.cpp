@@ -2,7 +2,13 @@
 // waveOut sound.
 #include "suite/start.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "console/windows/windows_platform.h"
+#include "suite/kit.h"
 
 namespace suite {
 
@@ -21,5 +27,19 @@ std::string_view terminalHelpText() {
 std::string furtherHelp(std::string_view) { return "See README.txt beside the programs.\n"; }
 
 std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::WindowsPlatform>(); }
+
+// The programs draw in a screen buffer of their own, so the console's is as
+// the shell left it: the message is only wrapped.
+void printStartMessage(std::string_view message) {
+    std::string out;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) {
+        const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+        out = wrapAtWords(message, static_cast<std::size_t>(std::clamp(columns, 1, 80)));
+    } else {
+        out = std::string(message) + '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stderr);
+}
 
 }  // namespace suite

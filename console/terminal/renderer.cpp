@@ -558,7 +558,9 @@ void eraseDisplay(const TerminalOps& ops, Terminal& t, int row, int bg, const Sc
 }
 
 // Scrolls rows 1..24 up by k inside a scroll region, by the profile's scroll
-// or by line feeds at the region's bottom, whichever is shorter; the rows it
+// or by line feeds at the region's bottom, whichever is shorter, or by
+// deleting the region's top rows where the terminal would keep the rows
+// scrolled off in its history; the rows it
 // brings in are blank in background bg. Where the terminal is wider than 80
 // columns, or its erases do not take the current background, bg is -1: the
 // rows brought in take the terminal's own colours (so nothing outside the
@@ -567,9 +569,13 @@ void scrollWindow(const TerminalOps& ops, int terminalRows, Terminal& t, int k, 
     if (bg >= 0) setColours(ops, t, TextAttribute::make(t.attribute.foreground(), bg, t.attribute.blink()), true, out);
     else if (ops.scrollFillsBackground() && t.colours != Colours::reset) resetColours(ops, t, out);
     out += ops.setScrollRegion(1, windowRows);
-    const std::string byFeeds = ops.lineFeed().empty() ? "" : ops.moveTo(windowRows, 1) + steps(ops.lineFeed(), k);
-    const std::string& byScroll = ops.hasScrollUp() ? ops.scrollUp(k) : byFeeds;
-    out += byFeeds.empty() || byScroll.size() <= byFeeds.size() ? byScroll : byFeeds;
+    if (ops.scrollsByDeleting()) {
+        out += ops.moveTo(1, 1) + ops.deleteRows(k);
+    } else {
+        const std::string byFeeds = ops.lineFeed().empty() ? "" : ops.moveTo(windowRows, 1) + steps(ops.lineFeed(), k);
+        const std::string& byScroll = ops.hasScrollUp() ? ops.scrollUp(k) : byFeeds;
+        out += byFeeds.empty() || byScroll.size() <= byFeeds.size() ? byScroll : byFeeds;
+    }
     out += ops.setScrollRegion(1, terminalRows);
     for (int i = 0; i < windowCells; ++i) {
         if (i + k * screenColumns < windowCells) {

@@ -160,9 +160,12 @@ private:
                 break;
             case 'J': {
                 const int mode = p.empty() ? 0 : p[0];
-                // The first clear, in the terminal's own colours, is allowed anywhere.
-                if (!(mode == 2 && bg_ == -1) && !erasesAllowed_) fault("erase in display");
+                // The clear from home, in the terminal's own colours, is
+                // allowed anywhere; the whole-display erase nowhere: several
+                // terminals keep what it erases in their scrollback.
+                if (!(mode == 0 && row_ == 1 && column_ == 1 && bg_ == -1) && !erasesAllowed_) fault("erase in display");
                 if (mode == 1) fault("erase above");
+                if (mode == 2) fault("erase of the whole display");
                 for (int r = mode == 2 ? 1 : row_; r <= rows_; ++r)
                     for (int c = (mode == 2 || r > row_) ? 1 : column_; c <= columns_; ++c) at(r, c) = blank();
                 break;
@@ -250,7 +253,8 @@ TEST(Renderer, FirstRenderClearsAndDrawsAndHidesTheCursor) {
     s.at(1, 1) = ScreenCell{0xC9, TextAttribute::make(14, 3)};
     std::string out;
     r.render(s, out);
-    EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b(B\x1b[m\x1b[H\x1b[J"), 0u);  // cleared from home in the terminal's own colours
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
     EXPECT_NE(out.find("\x1b[?25l"), std::string::npos);
     EXPECT_NE(out.find("\xe2\x95\x94"), std::string::npos);  // ╔ in UTF-8
     EXPECT_NE(out.find("93"), std::string::npos);            // yellow as bright yellow, not bold

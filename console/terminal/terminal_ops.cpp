@@ -52,7 +52,8 @@ TerminalOps::TerminalOps(TerminalProfile profile)
       cuu_(profile_.cuu, counts),
       cud_(profile_.cud, counts),
       ech_(profile_.ech, counts),
-      indn_(profile_.indn, counts) {
+      indn_(profile_.indn, counts),
+      dl_(profile_.dl, counts) {
     const TerminalProfile& p = profile_;
     combinable_ = true;
     for (int c = 0; c < 16; ++c) {
@@ -82,6 +83,12 @@ TerminalOps::TerminalOps(TerminalProfile profile)
     }
     if (!p.sgr0.empty() && reset_.params.empty()) combinable_ = false;
     home_ = !p.home.empty() ? p.home : formed(p.cup, 0, 0);
+    if (const std::string row2 = formed(p.cup, 1, 0); p.ed.empty() || home_.empty())
+        clear_ = p.clear;
+    else if (p.keepsWhatLeavesTheTop && !p.el.empty() && !row2.empty())
+        clear_ = row2 + p.ed + home_ + p.el;
+    else
+        clear_ = home_ + p.ed;
     insertBlank_ = !p.ich1.empty() ? p.ich1 : formed(p.ich, 1);
     syncBegin_ = formed(p.sync, 1);
     syncEnd_ = formed(p.sync, 2);
@@ -114,6 +121,7 @@ const std::string& TerminalOps::up(int n) const { return cuu_.get(static_cast<st
 const std::string& TerminalOps::down(int n) const { return cud_.get(static_cast<std::size_t>(n), n); }
 const std::string& TerminalOps::eraseChars(int n) const { return ech_.get(static_cast<std::size_t>(n), n); }
 const std::string& TerminalOps::scrollUp(int n) const { return indn_.get(static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::deleteRows(int n) const { return dl_.get(static_cast<std::size_t>(n), n); }
 
 std::string TerminalOps::setScrollRegion(int top, int bottom) const { return formed(profile_.csr, top - 1, bottom - 1); }
 

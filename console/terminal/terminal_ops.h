@@ -55,20 +55,32 @@ public:
 
     // ---- Erases. Only where they take the current background (bce), which
     // is what the renderer needs; clearScreen erases in the terminal's own
-    // colours after resetColours, and homes the cursor.
+    // colours after resetColours, and homes the cursor. clearScreen never
+    // leaves the screen in the terminal's scrollback: from home by ed, or,
+    // where the terminal keeps even that (keepsWhatLeavesTheTop), from row 2
+    // by ed and then row 1 by el; the entry's clear only where ed is
+    // missing.
     bool hasEraseChars() const { return profile_.bce && !profile_.ech.empty(); }
     bool hasEraseLine() const { return profile_.bce && !profile_.el.empty(); }
     bool hasEraseBelow() const { return profile_.bce && !profile_.ed.empty(); }
     const std::string& eraseChars(int n) const;  // ech
     const std::string& eraseLine() const { return profile_.el; }
     const std::string& eraseBelow() const { return profile_.ed; }
-    const std::string& clearScreen() const { return profile_.clear; }
+    const std::string& clearScreen() const { return clear_; }
     // Rows brought in by a scroll take the current background.
     bool scrollFillsBackground() const { return profile_.bce; }
 
     // ---- Scrolling up within a scroll region. The cursor is undefined after
-    // setting a region.
-    bool hasScrollRegion() const { return !profile_.csr.empty() && (!profile_.indn.empty() || !profile_.ind.empty()); }
+    // setting a region. Where the terminal keeps the rows scrolled off the
+    // top of a region from row 1 (keepsWhatLeavesTheTop), the region's top
+    // rows are deleted instead (dl at row 1), which leaves nothing behind;
+    // without dl there, the window is not scrolled at all.
+    bool hasScrollRegion() const {
+        return !profile_.csr.empty() &&
+               (profile_.keepsWhatLeavesTheTop ? scrollsByDeleting() : !profile_.indn.empty() || !profile_.ind.empty());
+    }
+    bool scrollsByDeleting() const { return profile_.keepsWhatLeavesTheTop && !profile_.dl.empty(); }
+    const std::string& deleteRows(int n) const;  // dl, 1..screenRows
     std::string setScrollRegion(int top, int bottom) const;  // 1-based rows
     bool hasScrollUp() const { return !profile_.indn.empty(); }
     const std::string& scrollUp(int n) const;  // indn, 1..screenRows
@@ -136,8 +148,8 @@ private:
     std::array<Part, 16> foreground_;
     std::array<Part, 8> background_;
     Part blink_, bold_, reset_;
-    std::string home_, syncBegin_, syncEnd_, insertBlank_;
-    Kept cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_;
+    std::string home_, clear_, syncBegin_, syncEnd_, insertBlank_;
+    Kept cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_, dl_;
     // colourChange's fresh sequences, by reset or not and the colours to.
     mutable std::array<std::optional<std::string>, 2 * 16 * 8 * 2> fresh_;
 };

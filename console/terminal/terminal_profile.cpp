@@ -47,7 +47,7 @@ TerminalProfile fromCurrentEntry(const std::string& term) {
     p.cuf1 = stringCap("cuf1"), p.cub1 = stringCap("cub1"), p.cuu1 = stringCap("cuu1"), p.cud1 = stringCap("cud1");
     p.cr = stringCap("cr"), p.home = stringCap("home");
     p.ech = stringCap("ech"), p.el = stringCap("el"), p.ed = stringCap("ed"), p.clear = stringCap("clear");
-    p.csr = stringCap("csr"), p.ind = stringCap("ind"), p.indn = stringCap("indn");
+    p.csr = stringCap("csr"), p.ind = stringCap("ind"), p.indn = stringCap("indn"), p.dl = stringCap("dl");
     p.sgr0 = stringCap("sgr0");
     p.civis = stringCap("civis"), p.cnorm = stringCap("cnorm");
     if (p.civis.empty() || p.cnorm.empty()) p.civis.clear(), p.cnorm.clear();  // both or neither
@@ -66,17 +66,18 @@ TerminalProfile fromCurrentEntry(const std::string& term) {
 }
 
 // The conservative profile of a terminal without an entry: ECMA-48's cursor
-// position, erase in line and display, insert character (for the
-// bottom-right cell), and SGR's 8 colours.
+// position (home its default), erase in line and display, insert character
+// (for the bottom-right cell), and SGR's 8 colours.
 TerminalProfile ecma48Profile(const std::string& term) {
     TerminalProfile p;
     p.term = term;
     p.cursorAddressing = true;
     p.cup = "\x1b[%i%p1%d;%p2%dH";
+    p.home = "\x1b[H";
     p.cr = "\r";
     p.el = "\x1b[K";
+    p.ed = "\x1b[J";
     p.ich = "\x1b[%p1%d@";
-    p.clear = "\x1b[H\x1b[J";
     p.sgr0 = "\x1b[0m";
     p.colours = 8;
     p.setaf = "\x1b[3%p1%dm";
@@ -119,6 +120,22 @@ const Adjustment adjustments[] = {
      [](TerminalProfile& p) { p.bce = false; },
      "TMUX set: inside a tmux pane, whose own entries (tmux, tmux-256color) do not claim background-colour erase; "
      "a TERM naming another terminal there describes the outer one: no bce"},
+    {[](const ProfileEnvironment& e, const TerminalProfile& p) {
+         return e.tmux || e.sty || inScreenFamily(p.term) || inTmuxFamily(p.term);
+     },
+     [](TerminalProfile& p) { p.keepsWhatLeavesTheTop = true; },
+     "TERM screen or tmux, or TMUX or STY set: tmux (3.3a, its scroll-on-clear option on by default) and GNU screen "
+     "(4.9) move the whole screen into their history on any erase of the display that starts at home, ED 0 as well "
+     "as ED 2, and tmux keeps there the rows a scroll region from row 1 scrolls off, so the suite's screens would "
+     "pile up there: the rows below the top one are cleared first, from row 2, then the top row, and the window is "
+     "scrolled by deleting its top rows"},
+    {[](const ProfileEnvironment& e, const TerminalProfile& p) {
+         return !p.dl.empty() && (e.sty || (inScreenFamily(p.term) && !e.tmux));
+     },
+     [](TerminalProfile& p) { p.dl.clear(); },
+     "STY set, or TERM screen outside tmux: GNU screen (4.9) keeps in its history even the rows a delete-line "
+     "removes, anywhere on the screen, so no way of scrolling leaves its history alone: the window is redrawn "
+     "instead of scrolled (tmux, which also answers to TERM screen, sets TMUX)"},
     {[](const ProfileEnvironment& e, const TerminalProfile& p) { return (e.tmux || e.sty) && p.xtermWindowOps; },
      [](TerminalProfile& p) { p.xtermWindowOps = false; },
      "TMUX or STY set: the window belongs to the multiplexer, which sizes its panes itself: no window-size request, "

@@ -17,7 +17,8 @@
 //   terminal's own background, never a colour of the PC's, so coloured blanks
 //   are written as spaces.
 // - Scrolling is up only, inside a scroll region (csr), by indn where the
-//   entry has it, else by line feeds (ind) at the region's bottom.
+//   entry has it, else by line feeds (ind) at the region's bottom; by
+//   deleting rows (dl) at its top in the multiplexers (above).
 // - Colours: setaf/setab for the 8 colours; bright foregrounds by setaf 8..15
 //   where the entry has 16 colours or more, by SGR 90-97 where an adjustment
 //   below says the terminal takes them, else by bold where the entry has it
@@ -26,10 +27,19 @@
 // - Synchronized output only where the entry declares it (the `Sync`
 //   extended capability): a terminal that has not said so is sent nothing of
 //   it.
+// - The screen is cleared from home by `ed` (ED 0), never by the entry's
+//   `clear` where it erases the whole display (ED 2, as xterm's does): VTE
+//   terminals and alacritty push a whole-display erase into their
+//   scrollback, so every screen would pile up there. The multiplexers keep
+//   even a clear from home in their history (an adjustment): there the rows
+//   below the top one are cleared first, from row 2, then the top row by
+//   `el`, and the window is scrolled by deleting its top rows (dl), which
+//   tmux does not keep; GNU screen keeps even those, and there the window
+//   is redrawn instead. The entry's `clear` only where it lacks `ed`.
 // - An unknown TERM (no entry) gets a conservative ECMA-48 profile: cursor
-//   addressing (CUP), erase line (EL), erase display (ED) for the first
-//   clear, the 8 colours, carriage return; coloured blanks as spaces, no
-//   blink, no cursor hiding.
+//   addressing (CUP, home), erase line (EL), erase display (ED) for the
+//   first clear, the 8 colours, carriage return; coloured blanks as spaces,
+//   no blink, no cursor hiding.
 // - Automatic margins: where a write into the last column may move the
 //   cursor to the next row at once (am without xenl, and any terminal without
 //   an entry), the cursor counts as unknown after it, and the bottom-right
@@ -40,7 +50,9 @@
 //   `screen` and `linux`, whose entries say 8 colours; DECTCEM alone on
 //   `linux`; no bce inside GNU screen (STY) or tmux (TMUX) under a TERM
 //   naming another terminal; no window-size request inside either, nor in
-//   Konsole (KONSOLE_VERSION), which mishandles it; no
+//   Konsole (KONSOLE_VERSION), which mishandles it; the clear that starts
+//   below the top row and the scroll by deleting rows in tmux and GNU
+//   screen (TERM, TMUX, STY); no
 //   24-bit colour in macOS Terminal
 //   (TERM_PROGRAM=Apple_Terminal).
 // - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
@@ -76,11 +88,17 @@ struct TerminalProfile {
     std::string cuf1, cub1, cuu1, cud1, cr, home;
     std::string ech, el, ed, clear;   // erases
     std::string csr, ind, indn;       // scroll region, scrolling up within it
+    std::string dl;                   // delete rows, those below moving up
     std::string sgr0, civis, cnorm;
     std::string sync;                 // synchronized output: 1 begins, 2 ends
     std::string ich, ich1;            // insert blanks: n, one
     bool am = false, xenl = false;    // wraps after the last column; late
     bool bce = false;                 // erases take the current background
+    // The terminal keeps in its history what leaves the screen at its top:
+    // a display erased from home (ED 0 as well as ED 2), and the rows a
+    // scroll region from row 1 scrolls off. The screen is then cleared from
+    // row 2 first, then row 1, and the window scrolled by deleting rows.
+    bool keepsWhatLeavesTheTop = false;
     bool xtermWindowOps = false;      // xterm's extensions (XT): the window-size request
 
     // Colours: setaf/setab (ANSI numbers), used for 0..7, and for 8..15

@@ -4,8 +4,14 @@
 // environment variable SUITE_MENU (an installed fortune-suite, as the CI's
 // install check runs it).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "terminal_session.h"
 
@@ -107,6 +113,78 @@ TEST_F(MenuTerminal, EscapeLeaves) {
     term->send("\x1b");
     ASSERT_EQ(term->waitExit(), 0);
     expectAsBeforeTheStart();
+}
+
+// Copies the build tree's suite folder into `dir`, its links followed (as
+// `cp -L suite/* D/` does), but for the files named in `leftOut`.
+void copySuiteFolder(const TempDirectory& dir, const std::vector<std::string>& leftOut = {}) {
+    const std::filesystem::path suite = std::filesystem::path(FORTUNE_SUITE_PATH).parent_path() / "suite";
+    for (const auto& entry : std::filesystem::directory_iterator(suite)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end())
+            std::filesystem::copy_file(entry.path(), dir.path() + "/" + name);  // the link's target
+    }
+}
+
+// A program started in a copied suite folder hands over to the copied menu,
+// which takes the copy as its suite folder and plays on.
+TEST(CopiedSuiteFolder, PlaysThroughItsHandOvers) {
+    TempDirectory dir;
+    copySuiteFolder(dir);
+    TerminalSession term(dir.path() + "/horoscope", dir.path());
+    ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+    term.send("13\r");
+    ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE")) << term.row(1) << "\n" << term.row(2);
+    term.send("2 ");
+    ASSERT_TRUE(term.waitForText(23, "ENTER SELECTION"));
+    term.send("m");
+    ASSERT_TRUE(term.waitForText(22, "Touch <E> Exit"));
+    term.send("e");
+    ASSERT_TRUE(term.waitForText(3, "D O C U M E N T A T I O N"));
+    term.send("k");
+    ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"));
+    term.send("Q");
+    EXPECT_EQ(term.waitExit(), 0);
+}
+
+// Without the other programs the menu a program hands over to finds no
+// suite folder. Its message comes after the program's last screen: whole,
+// each row ending at a word, in the terminal's own colours, from the top
+// row on, and nothing else on the screen.
+TEST(CopiedSuiteFolder, WithoutItsProgramsTheMenuSaysSoReadably) {
+    TempDirectory dir;
+    copySuiteFolder(dir, {"tablets", "mindcards"});
+    // The message as one line, where standard error is no terminal.
+    std::string message;
+    if (std::FILE* p = popen(("cd '" + dir.path() + "' && ./" SUITE_MENU_PROGRAM " 2>&1 </dev/null").c_str(), "r")) {
+        char buffer[512];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) message.append(buffer, n);
+        EXPECT_EQ(WEXITSTATUS(pclose(p)), 1);
+    }
+    ASSERT_FALSE(message.empty());
+    message.pop_back();  // its new line
+    ASSERT_GT(message.size(), 80u) << message;  // more than one row of the terminal
+
+    TerminalSession term(dir.path() + "/horoscope", dir.path());
+    ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+    term.send("13\r");
+    ASSERT_EQ(term.waitExit(), 1);
+    std::string shown, coloured;
+    int rows = 0;
+    for (int r = 1; r <= 25; ++r) {
+        const std::string row = term.row(r);
+        const std::size_t end = row.find_last_not_of(' ');
+        if (end == std::string::npos) continue;
+        EXPECT_EQ(r, rows + 1) << "row " << r << " after a blank one: |" << row << "|";
+        ++rows;
+        shown += (shown.empty() ? "" : " ") + row.substr(0, end + 1);
+        for (int c = 1; c <= static_cast<int>(end) + 1; ++c)
+            if (coloured.empty() && (term.cell(r, c).foreground != -1 || term.cell(r, c).background != -1))
+                coloured = "cell " + std::to_string(r) + "," + std::to_string(c) + " in a colour of the program's";
+    }
+    EXPECT_EQ(shown, message);
+    EXPECT_GE(rows, 2);
+    EXPECT_EQ(coloured, "");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // Every escape sequence sent must be one the terminal's terminfo entry names
 // (its capabilities over their parameters, REP never; SGR parameters only
 // those of its colour, blink, bold and reset strings; erases only where they
-// take the current background or in the terminal's own colours), for
-// `linux` also one that console_codes(4) lists; and the screens, replayed
-// through libvterm, must be exactly the model's, in the colours the profile
-// can show.
+// take the current background or in the terminal's own colours; the whole
+// display never erased (ED 2), and in a multiplexer no erase of the display
+// from home, which the terminal keeps in its scrollback), for `linux` also
+// one that console_codes(4) lists; and the screens, replayed through
+// libvterm, must be exactly the model's, in the colours the profile can
+// show.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <vterm.h>
@@ -65,6 +67,14 @@ std::vector<std::string> controlFunctions(const std::string& s) {
 
 bool isSgr(const std::string& f) { return f.size() >= 3 && f[0] == 0x1b && f[1] == '[' && f.back() == 'm'; }
 
+// An erase in display (ED), and its mode.
+bool isEraseInDisplay(const support::Token& t) { return t.kind == support::Token::Kind::csi && t.final == 'J' && !t.privateMarker; }
+int eraseMode(const support::Token& t) { return t.parameters.empty() ? 0 : t.parameters[0]; }
+
+// The terminals that keep even a clear from home (ED 0) in their history:
+// tmux and GNU screen, under their own entries.
+bool multiplexerTerm(const std::string& term) { return term.rfind("tmux", 0) == 0 || term.rfind("screen", 0) == 0; }
+
 // An SGR's parameters; none is 0.
 std::vector<int> sgrParameters(const std::string& f) {
     std::vector<int> p = support::tokenize(f).front().parameters;
@@ -112,7 +122,7 @@ Allowed allowedFor(const std::string& term, bool trueColour) {
         for (int t = 0; t < 30 && !csr.empty(); ++t)
             for (int b = t; b < 30; ++b) a.add(tiparm(csr.c_str(), t, b));
         each("hpa", 0, 99), each("vpa", 0, 29);
-        for (const char* m : {"cuf", "cub", "cuu", "cud", "indn"}) each(m, 1, 99);
+        for (const char* m : {"cuf", "cub", "cuu", "cud", "indn", "dl"}) each(m, 1, 99);
         each("ech", 1, 99, true);
         each("ich", 1, 1), a.add(cap("ich1"));
         for (const char* s : {"cuf1", "cub1", "cuu1", "cud1", "cr", "home", "ind", "civis", "cnorm", "sgr0", "blink", "bold"})
@@ -169,6 +179,7 @@ public:
         for (const std::string& f : controlFunctions(bytes)) {
             if (faults.size() > 5) return;
             if (f.size() > 2 && f[1] == '[' && f.back() == 'b') fault("REP", f);
+            if (f == "\x1b[2J") fault("the whole display erased, which terminals keep in their scrollback", f);
             if (allowed_.linux && !inConsoleCodes(f)) fault("not in console_codes(4)", f);
             if (isSgr(f)) {
                 sgr(f);
@@ -182,13 +193,13 @@ public:
 
     std::vector<std::string> faults;
 
-private:
     void fault(const char* what, const std::string& f) {
         std::string shown;
         for (char c : f) shown += c == 0x1b ? std::string("ESC") : std::string(1, c);
         faults.push_back(std::string(what) + ": " + shown);
     }
 
+private:
     void sgr(const std::string& f) {
         const std::vector<int> p = sgrParameters(f);
         for (std::size_t i = 0; i < p.size();) {
@@ -223,6 +234,11 @@ public:
     }
     ~Replay() { vterm_free(vt_); }
     void feed(const std::string& s) { vterm_input_write(vt_, s.data(), s.size()); }
+    bool cursorAtHome() const {
+        VTermPos pos;
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return pos.row == 0 && pos.col == 0;
+    }
 
     // Where the terminal differs from `target` as the profile shows it, "".
     std::string differenceFrom(const Screen& target, const TerminalOps& ops) const {
@@ -291,7 +307,10 @@ TerminalProfile profileFor(const Case& c) {
 class RenderingPlatform : public ScriptedPlatform {
 public:
     RenderingPlatform(const Case& c, int columns, int rows)
-        : renderer_(profileFor(c)), checker_(allowedFor(c.term, *c.colourTerm != 0)), replay_(columns, rows) {
+        : renderer_(profileFor(c)),
+          checker_(allowedFor(c.term, *c.colourTerm != 0)),
+          replay_(columns, rows),
+          multiplexer_(multiplexerTerm(c.term)) {
         renderer_.setTerminalSize(columns, rows);
     }
     void present(const Screen& screen) override {
@@ -315,10 +334,16 @@ public:
             if (!difference.empty()) difference += " on screen " + std::to_string(screens);
         }
     }
+    // Fed piece by piece: an erase in display is checked where the cursor
+    // stands.
     void emit(const std::string& out) {
         bytes += out.size();
         checker_.check(out);
-        replay_.feed(out);
+        for (const support::Token& t : support::tokenize(out)) {
+            if (multiplexer_ && isEraseInDisplay(t) && eraseMode(t) == 0 && replay_.cursorAtHome())
+                checker_.fault("the display erased from home, which a multiplexer keeps in its history", t.bytes);
+            replay_.feed(t.bytes);
+        }
     }
 
     const std::vector<std::string>& faults() const { return checker_.faults; }
@@ -330,6 +355,7 @@ private:
     TerminalRenderer renderer_;
     Checker checker_;
     Replay replay_;
+    bool multiplexer_;
 };
 
 // Types each key ten seconds after the one before, so none falls into a
@@ -454,6 +480,28 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
         EXPECT_FALSE(makeProfile(env).cursorAddressing) << none;
     }
     EXPECT_FALSE(makeProfile(ProfileEnvironment{}).cursorAddressing);
+}
+
+// The clear: from home by ED 0; in tmux and GNU screen, which keep even
+// that in their history, below the top row first and then the top row;
+// never the whole-display erase of xterm's `clear`.
+TEST(TerminalProfiles, ClearsWithoutFillingTheScrollback) {
+    const std::string fromHome = "\x1b[H\x1b[J", topRowLast = "\x1b[2;1H\x1b[J\x1b[H\x1b[K";
+    struct Expect {
+        const char* term;
+        bool tmux, sty;
+        std::string clear;
+    } expects[] = {
+        {"xterm-256color", false, false, fromHome}, {"rxvt-unicode-256color", false, false, fromHome},
+        {"linux", false, false, fromHome},          {unknownTerm, false, false, fromHome},
+        {"tmux-256color", false, false, topRowLast}, {"screen-256color", false, false, topRowLast},
+        {"xterm-256color", true, false, topRowLast}, {"xterm-256color", false, true, topRowLast},
+    };
+    for (const Expect& e : expects) {
+        ProfileEnvironment env;
+        env.term = e.term, env.tmux = e.tmux, env.sty = e.sty;
+        EXPECT_EQ(TerminalOps(makeProfile(env)).clearScreen(), e.clear) << e.term << (e.tmux ? " TMUX" : "") << (e.sty ? " STY" : "");
+    }
 }
 
 // Konsole gives its terminal the rows asked for while its window shows

@@ -40,7 +40,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -319,11 +322,12 @@ const Arrangement setups[] = {
 
 void PrintTo(const Arrangement& a, std::ostream* out) { *out << a.name; }
 
-// A private tmux server with one 80x25 window running one program.
+// A private tmux server with one 80x25 window running one program (its
+// command and arguments).
 class Multiplexer {
 public:
-    Multiplexer(const Arrangement& setup, const std::string& program, const std::string& directory)
-        : socket_(directory + "/tmux.socket"), gnuScreen_(setup.gnuScreen) {
+    Multiplexer(const Arrangement& setup, const std::vector<std::string>& program, const std::string& directory)
+        : socket_(directory + "/tmux.socket"), directory_(directory), gnuScreen_(setup.gnuScreen) {
         const std::string screens = directory + "/screens";
         mkdir(screens.c_str(), 0700);
         environment_ = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + directory, "LANG=C.UTF-8",
@@ -334,7 +338,7 @@ public:
                                             "set", "-g", "default-size", "80x25", ";",
                                             "new-session", "-d", "-x", "80", "-y", "25", "-s", "suite", "-c", directory};
         if (setup.gnuScreen) command.insert(command.end(), {"screen", "-S", "suite"});
-        command.push_back(program);
+        command.insert(command.end(), program.begin(), program.end());
         started_ = run(command, environment_).status == 0;
     }
     // GNU screen detaches when its terminal goes away, leaving the program
@@ -353,6 +357,32 @@ public:
     }
     void sendKeys(const std::string& keys) const { tmux({"send-keys", "-t", "suite", "-l", keys}); }
     std::string capture() const { return tmux({"capture-pane", "-p", "-e", "-t", "suite"}).out; }
+    std::string text() const { return tmux({"capture-pane", "-p", "-t", "suite"}).out; }
+    // The lines the pane's history holds above it (capture-pane from its
+    // start reads the pane's first row when the history is empty).
+    std::string history() const {
+        const std::string lines = tmux({"display-message", "-p", "-t", "suite", "#{history_size}"}).out;
+        if (std::atoi(lines.c_str()) <= 0) return "";
+        return tmux({"capture-pane", "-p", "-t", "suite", "-S", "-" + std::to_string(std::atoi(lines.c_str())), "-E", "-1"}).out;
+    }
+    // GNU screen's own history of its window, above the screen.
+    std::string screenHistory() const {
+        const std::string file = directory_ + "/hardcopy";
+        run({"screen", "-S", "suite", "-X", "hardcopy", "-h", file}, environment_);
+        std::string copy;
+        for (int tries = 0; tries < 50 && copy.empty(); ++tries) {
+            std::this_thread::sleep_for(20ms);
+            std::ifstream in(file);
+            copy.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        // Its last 25 lines are the screen.
+        std::vector<std::string> lines;
+        std::istringstream in(copy);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::string above;
+        for (std::size_t i = 0; i + 25 < lines.size(); ++i) above += lines[i] + '\n';
+        return above;
+    }
     Cursor cursor() const {
         const std::string out = tmux({"display-message", "-p", "-t", "suite", "#{cursor_flag} #{cursor_y} #{cursor_x}"}).out;
         Cursor c;
@@ -364,7 +394,7 @@ public:
     const std::string& socket() const { return socket_; }
 
 private:
-    std::string socket_;
+    std::string socket_, directory_;
     bool gnuScreen_;
     std::vector<std::string> environment_;
     bool started_ = false;
@@ -418,7 +448,7 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
     unsetenv("TMUX");  // the test may itself run inside tmux
 
     e2e::TempDirectory dir;
-    Multiplexer mux(setup, binaryOf(flow), dir.path());
+    Multiplexer mux(setup, {binaryOf(flow)}, dir.path());
     ASSERT_TRUE(mux.started()) << "tmux did not start";
     // A user's view of the pane, for the cells capture-pane leaves out.
     e2e::TerminalSession client("/usr/bin/env", dir.path(),
@@ -454,6 +484,69 @@ INSTANTIATE_TEST_SUITE_P(Programs, RealTerminal,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     support::programFlows()[static_cast<std::size_t>(std::get<1>(info.param))].name;
                          });
+
+// ------------------------------------------------------------ the history
+
+// The non-blank lines of `text`: how many, and the first few.
+std::string writtenLines(const std::string& text) {
+    std::istringstream in(text);
+    std::string first;
+    int written = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(' ') != std::string::npos && ++written <= 4) first += "  |" + line + "|\n";
+    return written == 0 ? "" : std::to_string(written) + " lines written, the first:\n" + first;
+}
+
+class SuiteWalk : public ::testing::TestWithParam<Arrangement> {};
+
+// The suite played through its menu, to horoscope and tablets and back, and
+// left: none of its screens is in the history the multiplexer keeps above
+// the pane (tmux and GNU screen keep there a screen erased from home), and
+// the menu's Q gives status 0.
+TEST_P(SuiteWalk, LeavesNoScreenInTheHistory) {
+    const Arrangement& setup = GetParam();
+    ASSERT_TRUE(installed("tmux")) << "tmux is not installed (package tmux: scripts/setup.sh --tests installs it)";
+    ASSERT_TRUE(!setup.gnuScreen || installed("screen"))
+        << "GNU screen is not installed (package screen: scripts/setup.sh --tests installs it)";
+    unsetenv("TMUX");
+
+    e2e::TempDirectory dir;
+    // The pane stays after the menu ends, with its status on the top row.
+    Multiplexer mux(setup, {"/bin/sh", "-c", std::string("'") + FORTUNE_SUITE_PATH + "'; echo \"status $?\"; exec sleep 600"},
+                    dir.path());
+    ASSERT_TRUE(mux.started()) << "tmux did not start";
+    e2e::TerminalSession client("/usr/bin/env", dir.path(),
+                                {"tmux", "-u", "-S", mux.socket(), "attach-session", "-t", "suite"}, 80, 25, {"TMUX="});
+    const struct {
+        const char* keys;
+        const char* shown;
+    } walk[] = {
+        {"", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"1", "ENTER CHOICE ==>"},
+        {"5\r", "T A U R U S"},
+        {"x", "LOVE MATTERS:-"},
+        {"m", "ENTER CHOICE ==>"},
+        {"13\r", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"2 ", "ENTER SELECTION"},
+        {"m", "Touch <E> Exit"},
+        {"e", "D O C U M E N T A T I O N"},
+        {"k", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"Q", "status 0"},
+    };
+    for (const auto& step : walk) {
+        if (*step.keys) mux.sendKeys(step.keys);
+        ASSERT_TRUE(client.waitFor([&] { return mux.text().find(step.shown) != std::string::npos; }, 15s))
+            << setup.name << ": \"" << step.shown << "\" not shown after keys \"" << step.keys << "\":\n" << mux.text();
+    }
+    client.settle(100ms);
+    EXPECT_EQ(writtenLines(mux.history()), "") << setup.name << ": in tmux's history";
+    if (setup.gnuScreen) {
+        EXPECT_EQ(writtenLines(mux.screenHistory()), "") << setup.name << ": in GNU screen's history";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Multiplexers, SuiteWalk, ::testing::Values(setups[0], setups[1], setups[2]),
+                         [](const ::testing::TestParamInfo<Arrangement>& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ the reader
 
