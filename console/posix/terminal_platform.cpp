@@ -15,6 +15,7 @@
 #include "console/model/exit_status.h"
 #include "console/posix/signals.h"
 #include "console/posix/terminal_state.h"
+#include "console/posix/stack_room.h"
 
 extern char** environ;
 
@@ -46,6 +47,14 @@ TerminalProfile checkedProfile() {
         std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
         std::exit(exitStatus::cannotStart);
     }
+    // Before the terminfo entry is read, and before any thread is started
+    // (stack_room.h).
+    if (!makeStackRoom(neededStackBytes)) {
+        std::fprintf(stderr, "This program needs a stack of at least %zu KB: raise the stack limit (ulimit -s %zu).\n",
+                     neededStackBytes >> 10, neededStackBytes >> 10);
+        std::exit(exitStatus::cannotStart);
+    }
+    raiseDefaultThreadStack(neededStackBytes);
     TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
     if (!profile.cursorAddressing) {
         std::fputs("This program needs a terminal that can place the cursor: set TERM to the terminal's type.\n", stderr);
