@@ -21,6 +21,9 @@ inline constexpr int terminalLost = 1;
 // program needs), or something else it needs is missing (the menu's suite
 // folder). A one-line message on standard error says which.
 inline constexpr int cannotStart = 1;
+// The answer to --help or --version could not be written (standard output
+// closed, a full disk, a write error): one line on standard error says so.
+inline constexpr int writeError = 1;
 // The command line had an argument the program does not take.
 inline constexpr int badArguments = 2;
 
