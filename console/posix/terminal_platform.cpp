@@ -56,6 +56,11 @@ TerminalProfile checkedProfile() {
     }
     raiseDefaultThreadStack(neededStackBytes);
     TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
+    if (!profile.notRegularEntry.empty()) {
+        std::fprintf(stderr, "This program cannot use the terminfo entry of TERM=%s: %s is not a regular file.\n",
+                     profile.term.c_str(), profile.notRegularEntry.c_str());
+        std::exit(exitStatus::cannotStart);
+    }
     if (!profile.cursorAddressing) {
         std::fputs("This program needs a terminal that can place the cursor: set TERM to the terminal's type.\n", stderr);
         std::exit(exitStatus::cannotStart);
