@@ -31,9 +31,9 @@ constexpr std::string_view handOverText =
 void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
 // The answer written to standard output, all of it: where it could not be
-// (a full disk, a closed standard output, a pipe whose reader has gone) one
-// line on standard error and the write-error status, since a script that
-// reads the answer would otherwise take a part of it, or nothing, for all.
+// (a full disk, a closed standard output, any write error) one line on
+// standard error and the write-error status, since a script that reads the
+// answer would otherwise take a part of it, or nothing, for all of it.
 int answered(std::string_view program, const char* what) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return console::exitStatus::normal;
     const int error = errno;
