@@ -1,6 +1,8 @@
 #include "suite/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/model/console.h"
@@ -16,7 +18,8 @@ constexpr std::string_view exitStatusText =
     "  0  ended as asked (by the break key, or by leaving the menu); after a\n"
     "     hand-over, the status is that of the program started\n"
     "  1  a run-time error (the line \"Error n at pgm-ctr: m\"), or the\n"
-    "     program could not start (no terminal it can use) or lost its terminal\n"
+    "     program could not start (no terminal it can use) or lost its terminal,\n"
+    "     or the help or version could not be written\n"
     "  2  a bad argument\n";
 
 constexpr std::string_view handOverText =
@@ -27,6 +30,18 @@ constexpr std::string_view handOverText =
 
 void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
 
+// The answer written to standard output, all of it: where it could not be
+// (a full disk, a closed standard output, any write error) one line on
+// standard error and the write-error status, since a script that reads the
+// answer would otherwise take a part of it, or nothing, for all of it.
+int answered(std::string_view program, const char* what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return console::exitStatus::normal;
+    const int error = errno;
+    std::fprintf(stderr, "%.*s: cannot write the %s: %s\n", static_cast<int>(program.size()), program.data(), what,
+                 error != 0 ? std::strerror(error) : "write error");
+    return console::exitStatus::writeError;
+}
+
 }  // namespace
 
 std::string_view suiteVersion() { return SUITE_VERSION; }
@@ -36,10 +51,12 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
     const std::string_view argument = argv[1];
     if (argc == 2 && argument == "--version") {
         const std::string suite = help.name == "fortune-suite" ? "" : " (fortune-suite)";
+        errno = 0;
         put(stdout, std::string(help.name) + suite + " " + std::string(suiteVersion()) + "\n");
-        return console::exitStatus::normal;
+        return answered(help.name, "version");
     }
     if (argc == 2 && argument == "--help") {
+        errno = 0;
         put(stdout, "Usage: " + std::string(help.name) + " [--help | --version]\n\n");
         put(stdout, help.summary);
         put(stdout, "\n\nKeys:\n");
@@ -53,7 +70,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
         put(stdout, "\n");
         put(stdout, exitStatusText);
         put(stdout, "\n" + furtherHelp(help.name));
-        return console::exitStatus::normal;
+        return answered(help.name, "help");
     }
     put(stderr, "Usage: " + std::string(help.name) + " [--help | --version]\n");
     return console::exitStatus::badArguments;

@@ -1,5 +1,7 @@
 // The command line of the suite's programs: `--help` and `--version` are
-// answered on standard output with status 0; any other argument gives a
+// answered on standard output with status 0 (status 1,
+// console::exitStatus::writeError, and a line on standard error where the
+// answer cannot be written); any other argument gives a
 // one-line usage on standard error and status 2
 // (console::exitStatus::badArguments); no argument starts the program as
 // always. `--help` lists every exit status of console/model/exit_status.h.

@@ -17,10 +17,15 @@ inline constexpr int runtimeError = 1;
 inline constexpr int terminalLost = 1;
 // The program could not start: there is no terminal it can run in (standard
 // input or output is not a terminal, TERM is unset or names a terminal that
-// cannot place the cursor, the terminal cannot be put into the mode the
-// program needs), or something else it needs is missing (the menu's suite
-// folder). A one-line message on standard error says which.
+// cannot place the cursor or whose terminfo entry is not a regular file, the
+// terminal cannot be put into the mode the program needs), the stack limit
+// is too small and cannot be raised, or something else it needs is missing
+// (the menu's suite folder). A one-line message on standard error says
+// which.
 inline constexpr int cannotStart = 1;
+// The answer to --help or --version could not be written (standard output
+// closed, a full disk, a write error): one line on standard error says so.
+inline constexpr int writeError = 1;
 // The command line had an argument the program does not take.
 inline constexpr int badArguments = 2;
 

@@ -16,6 +16,7 @@
 #include "console/posix/signals.h"
 #include "console/posix/suite_note.h"
 #include "console/posix/terminal_state.h"
+#include "console/posix/stack_room.h"
 
 extern char** environ;
 
@@ -47,7 +48,20 @@ TerminalProfile checkedProfile() {
         std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
         std::exit(exitStatus::cannotStart);
     }
+    // Before the terminfo entry is read, and before any thread is started
+    // (stack_room.h).
+    if (!makeStackRoom(neededStackBytes)) {
+        std::fprintf(stderr, "This program needs a stack of at least %zu KB: raise the stack limit (ulimit -s %zu).\n",
+                     neededStackBytes >> 10, neededStackBytes >> 10);
+        std::exit(exitStatus::cannotStart);
+    }
+    raiseDefaultThreadStack(neededStackBytes);
     TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
+    if (!profile.notRegularEntry.empty()) {
+        std::fprintf(stderr, "This program cannot use the terminfo entry of TERM=%s: %s is not a regular file.\n",
+                     profile.term.c_str(), profile.notRegularEntry.c_str());
+        std::exit(exitStatus::cannotStart);
+    }
     if (!profile.cursorAddressing) {
         std::fputs("This program needs a terminal that can place the cursor: set TERM to the terminal's type.\n", stderr);
         std::exit(exitStatus::cannotStart);

@@ -8,7 +8,10 @@
 // Decisions of this back end:
 // - Start-up checks: the PC's operating-system version check and memory check
 //   have no meaning on a POSIX system with virtual memory and are left out.
-//   The one check made is that standard input and output are a terminal.
+//   The checks made: standard input and output are a terminal, the stack
+//   limit leaves room (stack_room.h), and the terminal's profile can place
+//   the cursor and comes from a terminfo entry that is a regular file
+//   (terminal_profile.h).
 //   Where the terminal cannot be set up (its modes cannot be read or set, the
 //   signal handlers cannot be installed) the program ends with one line on
 //   standard error and the cannot-start status, the terminal left as it was.

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "console/sound/device_linger.h"
@@ -58,7 +61,30 @@ const SdlFunctions* loadSdl() {
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
 
+bool isDisk(std::string_view name) {
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+    constexpr std::string_view disk = "disk";
+    return name.size() == disk.size() && std::equal(name.begin(), name.end(), disk.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
 }  // namespace
+
+// SDL takes the names of SDL_AUDIODRIVER in turn, split at commas, matched
+// in any letter case (SDL 2.26); blanks around a name, which SDL does not
+// take, count here too.
+bool diskDriverWithoutFile(const char* drivers, const char* diskFile) {
+    if (drivers == nullptr || (diskFile != nullptr && *diskFile != '\0')) return false;
+    std::string_view rest = drivers;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        if (isDisk(rest.substr(0, comma))) return true;
+        if (comma == std::string_view::npos) return false;
+        rest.remove_prefix(comma + 1);
+    }
+}
 
 SdlSound::SdlSound(Clock clock) : clock_(std::move(clock)) {}
 SdlSound::~SdlSound() { close(); }
@@ -175,6 +201,7 @@ void SdlSound::run() {
 
 // The sound thread's: loads SDL and opens the device, paused.
 bool SdlSound::openDevice() {
+    if (diskDriverWithoutFile(std::getenv("SDL_AUDIODRIVER"), std::getenv("SDL_DISKAUDIOFILE"))) return false;
     if (!initialised_) {
         // The audio libraries may write to stderr (ALSA does when it finds
         // no device); the terminal is the program's screen, so stderr goes to

@@ -25,6 +25,13 @@
 // depend on it. While sound is in use, standard error goes to /dev/null (the
 // audio libraries write there, and the terminal is the program's screen).
 //
+// No file is written that the user did not name: SDL's disk driver records
+// what it would play into a file, by default sdlaudio.raw in the current
+// folder. It is used only where SDL_DISKAUDIOFILE names the file; where
+// SDL_AUDIODRIVER names the driver without it (in any letter case, anywhere
+// in a comma-separated list), no device is opened at all, and the program
+// runs in silence as without one.
+//
 // Threads: the program's thread calls the public functions; the sound thread
 // makes every SDL call but the device's callback; SDL's audio thread runs the
 // callback. The schedule and the synthesiser are shared under one mutex. The
@@ -48,6 +55,11 @@ namespace console {
 
 class ToneSynth;
 struct SdlFunctions;
+
+// Whether SDL, given `drivers` (SDL_AUDIODRIVER, or null) and `diskFile`
+// (SDL_DISKAUDIOFILE, or null), may choose its disk driver with no file
+// named: `drivers` names `disk` and `diskFile` is unset or empty.
+bool diskDriverWithoutFile(const char* drivers, const char* diskFile);
 
 class SdlSound {
 public:

@@ -1,7 +1,10 @@
 #include "console/terminal/terminal_profile.h"
 
+#include <sys/stat.h>
 #include <term.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -168,7 +171,40 @@ ProfileEnvironment ProfileEnvironment::fromProcess() {
     e.tmux = marked("TMUX");
     e.sty = marked("STY");
     e.konsole = marked("KONSOLE_VERSION");
+    if (const char* t = std::getenv("TERMINFO")) e.terminfo = t;
+    if (const char* d = std::getenv("TERMINFO_DIRS")) e.terminfoDirs = d;
+    if (const char* h = std::getenv("HOME")) e.home = h;
+    e.terminfoVariables = getuid() == geteuid() && getgid() == getegid();
     return e;
+}
+
+std::vector<std::string> terminfoEntryPaths(const ProfileEnvironment& environment, const std::string& term) {
+    std::vector<std::string> paths;
+    if (term.empty() || term == "." || term == ".." || term.find_first_of("/:") != std::string::npos) return paths;
+    constexpr const char* systemDefault = "/usr/share/terminfo";
+    const auto add = [&](const std::string& folder) {
+        if (folder.empty()) return;
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+        paths.push_back(folder + "/" + term[0] + "/" + term);
+        paths.push_back(folder + "/" + hex + "/" + term);
+    };
+    if (environment.terminfoVariables) {
+        if (environment.terminfo) add(*environment.terminfo);
+        if (environment.home && !environment.home->empty()) add(*environment.home + "/.terminfo");
+        if (environment.terminfoDirs) {
+            std::string_view rest = *environment.terminfoDirs;
+            for (;;) {
+                const std::size_t colon = rest.find(':');
+                const std::string folder(rest.substr(0, colon));
+                add(folder.empty() ? systemDefault : folder);
+                if (colon == std::string_view::npos) break;
+                rest.remove_prefix(colon + 1);
+            }
+        }
+    }
+    for (const char* folder : {"/etc/terminfo", "/lib/terminfo", systemDefault}) add(folder);
+    return paths;
 }
 
 TerminalProfile makeProfile(const ProfileEnvironment& environment) {
@@ -178,6 +214,18 @@ TerminalProfile makeProfile(const ProfileEnvironment& environment) {
     }
     const std::string& term = *environment.term;
     TerminalProfile p;
+    // The first file libtinfo would read (one it can read): never opened
+    // unless it is a regular file.
+    for (const std::string& path : terminfoEntryPaths(environment, term)) {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0 || access(path.c_str(), R_OK) != 0) continue;
+        if (!S_ISREG(st.st_mode)) {
+            p.term = term;
+            p.notRegularEntry = path;
+            return p;  // no cursor addressing
+        }
+        break;
+    }
     int error = 0;
     TERMINAL* saved = cur_term;
     if (setupterm(term.c_str(), -1, &error) == 0) {

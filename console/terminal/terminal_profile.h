@@ -58,10 +58,21 @@
 // - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
 //   or empty) cannot show the screen: `cursorAddressing` is false and the
 //   back end refuses to start.
+// - An entry file that is not a regular file (a FIFO, a device, a directory)
+//   is never opened: libtinfo opens and reads the file it finds with no
+//   timeout, so a FIFO nobody writes to, or a terminal device, would hold the
+//   start for ever before anything is said. The entry is looked for first,
+//   where libtinfo looks for it (terminfoEntryPaths), and where the first
+//   file found is not a regular one the profile names it (`notRegularEntry`)
+//   and has no cursor addressing: the back end refuses to start with a line
+//   saying which file it is, since a fallback profile would hide a
+//   database that is broken or has been tampered with. A file swapped for a
+//   FIFO between the look and libtinfo's read is not caught.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace console {
 
@@ -73,6 +84,13 @@ struct ProfileEnvironment {
     bool tmux = false;                // TMUX is set (not empty): inside a tmux pane
     bool sty = false;                 // STY is set (not empty): inside a GNU screen window
     bool konsole = false;             // KONSOLE_VERSION is set (not empty): in a Konsole window
+    // Where libtinfo looks for the entry: TERMINFO, $HOME/.terminfo and
+    // TERMINFO_DIRS, which it takes only where the process runs with its
+    // own user and group (`terminfoVariables`), then the system's folders.
+    std::optional<std::string> terminfo;       // TERMINFO
+    std::optional<std::string> terminfoDirs;   // TERMINFO_DIRS
+    std::optional<std::string> home;           // HOME
+    bool terminfoVariables = true;
 
     static ProfileEnvironment fromProcess();
 };
@@ -110,7 +128,17 @@ struct TerminalProfile {
     bool brightByBold = false;        // bright foregrounds shown by `bold`
     std::string bold, blink;
     bool trueColour = false;          // exact VGA colours by 38;2 / 48;2
+    std::string notRegularEntry;      // the entry file found, where it is not a regular file
 };
+
+// The files libtinfo tries for `term`'s entry, in its order: in each folder
+// of TERMINFO, $HOME/.terminfo, TERMINFO_DIRS (an empty element is the
+// system's /usr/share/terminfo) and the system's folders (/etc/terminfo,
+// /lib/terminfo, /usr/share/terminfo), the entry under its first letter
+// (x/xterm) and under that letter's hexadecimal code (78/xterm, the form of
+// systems whose file names ignore case). None for a name libtinfo does not
+// look up (empty, ".", "..", or with a '/' or ':' in it).
+std::vector<std::string> terminfoEntryPaths(const ProfileEnvironment& environment, const std::string& term);
 
 // The profile for `environment`, from the terminfo database.
 TerminalProfile makeProfile(const ProfileEnvironment& environment);

@@ -1,6 +1,7 @@
 // The command line of every program of the suite, run as a process: --help
 // and --version on standard output with status 0, anything else a one-line
 // usage on standard error with status 2, and nothing written to the terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,14 +25,19 @@ std::string drain(int fd) {
     return text;
 }
 
+// Where standard output goes: a pipe the test reads, a full disk, nowhere.
+enum class Output { pipe, full, closed };
+
 // Standard input is /dev/null: an answer must not need a terminal.
-Result run(const std::string& program, const std::vector<std::string>& arguments) {
+Result run(const std::string& program, const std::vector<std::string>& arguments, Output output = Output::pipe) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
         dup2(err[1], 2);
+        if (output == Output::full) dup2(open("/dev/full", O_WRONLY), 1);
+        if (output == Output::closed) close(1);
         close(out[0]);
         close(err[0]);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -87,6 +93,29 @@ TEST(CommandLine, VersionOnStandardOutput) {
         EXPECT_EQ(r.err, "") << p.name;
         const std::string suite = p.name == "fortune-suite" ? "" : " (fortune-suite)";
         EXPECT_EQ(r.out, p.name + suite + " " SUITE_VERSION "\n");
+    }
+}
+
+// An answer that cannot be written is a failure, said on standard error:
+// a script reading it must not take a part of it, or nothing, for all.
+TEST(CommandLine, UnwrittenAnswerIsAWriteError) {
+    struct Case {
+        const char* argument;
+        Output output;
+        const char* error;  // the end of the line on standard error
+    } cases[] = {
+        {"--help", Output::full, "cannot write the help: No space left on device\n"},
+        {"--version", Output::full, "cannot write the version: No space left on device\n"},
+        {"--help", Output::closed, "cannot write the help: Bad file descriptor\n"},
+        {"--version", Output::closed, "cannot write the version: Bad file descriptor\n"},
+    };
+    for (const Program& p : programs) {
+        for (const Case& c : cases) {
+            const Result r = run(p.path, {c.argument}, c.output);
+            EXPECT_EQ(r.status, 1) << p.name << " " << c.argument;
+            EXPECT_EQ(r.err, p.name + ": " + c.error) << p.name;
+            EXPECT_EQ(r.out, "") << p.name;
+        }
     }
 }
 

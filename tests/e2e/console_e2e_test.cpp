@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "console/model/exit_status.h"
@@ -130,6 +131,42 @@ TEST(ConsoleTerminal, RingPlaysInSilenceWithoutADevice) {
     for (int r = 2; r <= 25; ++r) EXPECT_EQ(term.row(r).find_first_not_of(' '), std::string::npos) << term.row(r);
     term.send("k");
     EXPECT_EQ(term.waitExit(), 0);
+}
+
+// SDL's disk driver writes what it would play into a file, sdlaudio.raw in
+// the current folder unless SDL_DISKAUDIOFILE names one: it is taken only
+// with a file named, else the ring is silent and on time, and the folder
+// stays empty.
+TEST(ConsoleTerminal, DiskAudioOnlyIntoAFileNamed) {
+    struct Case {
+        const char* driver;
+        const char* file;  // SDL_DISKAUDIOFILE, in the folder; nullptr: unset
+        bool written;
+    } cases[] = {
+        {"disk", nullptr, false},   {"DISK", nullptr, false},       {"Disk", nullptr, false},
+        {"nosuch,disk", nullptr, false}, {"disk,dummy", nullptr, false}, {"disk", "", false},
+        {"disk", "ring.raw", true}, {"nosuch,DISK", "ring.raw", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + " file " + (c.file ? c.file : "(unset)"));
+        TempDirectory dir;
+        std::vector<std::string> environment{std::string("SDL_AUDIODRIVER=") + c.driver, "SDL_DISKAUDIODELAY=0"};
+        if (c.file) environment.push_back(std::string("SDL_DISKAUDIOFILE=") + (*c.file ? dir.path() + "/" + c.file : ""));
+        TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"ring"}, 80, 25, environment);
+        ASSERT_TRUE(term.waitForText(1, "done"));
+        term.settle(100ms);
+        term.send("k");
+        ASSERT_EQ(term.waitExit(), 0);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            files.push_back(entry.path().filename().string());
+        if (c.written) {
+            ASSERT_EQ(files, std::vector<std::string>{c.file});
+            EXPECT_GT(std::filesystem::file_size(dir.path() + "/" + c.file), 0u);
+        } else {
+            EXPECT_EQ(files, std::vector<std::string>{});
+        }
+    }
 }
 
 }  // namespace

@@ -222,5 +222,29 @@ TEST(NoTerminal, OneLineMessageAndExit) {
     std::remove("/tmp/suite-noterm.txt");
 }
 
+// Under a small stack limit (ulimit -s 64) the program either raises its
+// soft limit, where the hard one allows, and runs, or ends with one line and
+// status 1 before drawing anything; never by a crash.
+TEST(SmallStack, RaisedWhereAllowedElseOneLine) {
+    struct Case {
+        const char* limits;  // prlimit's --stack=soft[:hard]
+        bool runs;
+    } cases[] = {{"65536", false}, {"98304:196608", false}, {"65536:8388608", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limits);
+        TempDirectory dir;
+        TerminalSession term("/usr/bin/prlimit", dir.path(), {std::string("--stack=") + c.limits, HOROSCOPE_PATH});
+        if (c.runs) {
+            ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+            term.send("13\r");
+            EXPECT_EQ(term.waitExit(), console::exitStatus::runtimeError);  // Error 53: no menu program here
+            EXPECT_EQ(term.text(2, 1, 9), "Error 53 ");
+        } else {
+            EXPECT_EQ(term.waitExit(), console::exitStatus::cannotStart);
+            EXPECT_EQ(term.output(), "This program needs a stack of at least 256 KB: raise the stack limit (ulimit -s 256).\r\n");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace e2e

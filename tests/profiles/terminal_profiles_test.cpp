@@ -11,6 +11,7 @@
 // show.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 #include <vterm.h>
 
 #include <functional>
@@ -570,6 +571,52 @@ TEST(TerminalProfiles, NoCursorAddressingEndsWithStatusOne) {
         EXPECT_EQ(session.waitExit(), 1) << term;
         EXPECT_NE(session.output().find("cursor"), std::string::npos) << term;
         EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << term;
+    }
+}
+
+// An entry file that is not a regular file is never opened (libtinfo would
+// wait for ever on a FIFO nobody writes to, or read the terminal itself):
+// where the first file of the search is one, one line naming it and status
+// 1, before anything is drawn. A regular entry found first is used.
+TEST(TerminalProfiles, EntryThatIsNotARegularFileEndsWithStatusOne) {
+    std::string xterm;  // a compiled entry to copy
+    for (const char* folder : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"})
+        if (access((std::string(folder) + "/x/xterm-256color").c_str(), R_OK) == 0 && xterm.empty())
+            xterm = std::string(folder) + "/x/xterm-256color";
+    ASSERT_FALSE(xterm.empty()) << "no xterm-256color entry (package ncurses-base)";
+    struct Case {
+        const char* setup;   // shell command run in the folder first
+        std::vector<std::string> environment;  // $D: the folder
+        const char* found;   // the file named, under the folder; nullptr: the program runs
+    } cases[] = {
+        {"mkdir -p db/s && mkfifo db/s/suite-entry", {"TERMINFO=$D/db"}, "/db/s/suite-entry"},
+        {"mkdir -p db/73 && mkfifo db/73/suite-entry", {"TERMINFO=$D/db"}, "/db/73/suite-entry"},
+        {"mkdir -p .terminfo/s && mkfifo .terminfo/s/suite-entry", {"HOME=$D"}, "/.terminfo/s/suite-entry"},
+        {"mkdir -p db/s && mkfifo db/s/suite-entry", {"TERMINFO_DIRS=/nonexistent::$D/db"}, "/db/s/suite-entry"},
+        {"mkdir -p db/s && ln -s /dev/tty db/s/suite-entry", {"TERMINFO=$D/db"}, "/db/s/suite-entry"},
+        {"mkdir -p db/s/suite-entry", {"TERMINFO=$D/db"}, "/db/s/suite-entry"},
+        {"mkdir -p first/s db/s && cp XTERM first/s/suite-entry && mkfifo db/s/suite-entry",
+         {"TERMINFO=$D/first", "TERMINFO_DIRS=$D/db"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        e2e::TempDirectory dir;
+        std::string setup = c.setup;
+        if (const auto at = setup.find("XTERM"); at != std::string::npos) setup.replace(at, 5, xterm);
+        ASSERT_EQ(std::system(("cd " + dir.path() + " && " + setup).c_str()), 0);
+        std::vector<std::string> environment{"TERM=suite-entry", "HOME=" + dir.path() + "/home"};
+        for (std::string entry : c.environment) {
+            if (const auto at = entry.find("$D"); at != std::string::npos) entry.replace(at, 2, dir.path());
+            environment.push_back(entry);
+        }
+        e2e::TerminalSession session(HOROSCOPE_PATH, dir.path(), {}, 80, 25, environment);
+        if (!c.found) {
+            EXPECT_TRUE(session.waitForText(14, "ENTER CHOICE ==>"));
+            continue;
+        }
+        EXPECT_EQ(session.waitExit(std::chrono::seconds(2)), 1);
+        EXPECT_EQ(session.output(), "This program cannot use the terminfo entry of TERM=suite-entry: " + dir.path() +
+                                        c.found + " is not a regular file.\r\n");
     }
 }
 
