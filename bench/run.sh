@@ -23,6 +23,8 @@ figures=$(mktemp)
   build/bench/phone_line_bench 10
   echo
   build/bench/idle_count_bench
+  echo
+  build/bench/idle_bench 10
 } | tee "$figures"
 {
   cat <<'HEAD'
@@ -59,7 +61,11 @@ page with one command:
   queued tones still sound, so the bursts follow one another without a gap;
   on the development machine (AMD EPYC, GCC 12, -O2) it was first measured at
   about 0.57 microseconds.
-- `idle_bench`: the idle cost of the waiting horoscope menu alone.
+- `idle_bench`: the idle cost at each of the suite's prompts (the menu's,
+  horoscope's menu and a sign's page, tablets' title and tablet, a card of
+  mindcards): CPU time and wake-ups (the process's context switches, all
+  threads) over 10 s of waiting for a key; a program waiting for a key
+  sleeps until one comes (0 wake-ups).
 
 ## Figures
 

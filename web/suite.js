@@ -548,8 +548,9 @@
     return queue.length > 0;
   }
 
-  // Settles after `ms`, or at once when a key comes. A program waiting for
-  // a key has drawn its screen: that screen is announced now.
+  // Settles after `ms` (never, when `ms` is negative: a program waiting at
+  // a prompt sets no timer), or at once when a key comes. A program waiting
+  // for a key has drawn its screen: that screen is announced now.
   function waitForKey(ms) {
     hook.waits += 1;
     if (keyWaiting()) return Promise.resolve();
@@ -560,7 +561,7 @@
         wakeWaiter = null;
         resolve();
       };
-      const timer = setTimeout(done, ms);
+      const timer = ms >= 0 ? setTimeout(done, ms) : undefined;
       wakeWaiter = done;
     });
   }

@@ -208,8 +208,15 @@ Key Console::readKey() {
 
 Key Console::waitKey() {
     for (;;) {
-        const Key key = readKey();
-        if (!key.empty()) return key;
+        Key key = platform_.takeKey();
+        if (key.empty()) {
+            flush();
+            platform_.waitForKey(noDeadline);
+            key = platform_.takeKey();
+            if (key.empty()) continue;
+        }
+        checkBreak();
+        return key;
     }
 }
 

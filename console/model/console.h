@@ -73,7 +73,8 @@ public:
     // The oldest waiting key, or no key (Key::empty) after a short wait for
     // one. Never waits longer than that.
     Key readKey();
-    // Polls readKey until a key comes.
+    // Waits until a key comes, with no time limit: the back end sleeps until
+    // a key, a signal or a resize wakes it.
     Key waitKey();
     void inputLine(std::string_view prompt, bool showQuestionMark, bool breakAfter);
     std::string nextInputField();

@@ -312,6 +312,25 @@ TEST_F(ConsoleTest, ReadKeyNeverWaitsAndKeepsOrder) {
     EXPECT_TRUE(con.readKey().empty());  // not typed yet
 }
 
+// A program waiting for a key sleeps until it comes, however long: one
+// wait, no wake-ups on the way; the screen is shown first; a break waiting
+// then acts at that key.
+TEST_F(ConsoleTest, WaitKeyWaitsOnceWithNoTimeLimit) {
+    const Nanos typed = platform.now() + 600 * ScriptedPlatform::second;
+    platform.type("k", typed);
+    con.printText("PROMPT");
+    EXPECT_EQ(con.waitKey(), Key::character('k'));
+    EXPECT_EQ(platform.now(), typed);
+    EXPECT_EQ(platform.keyWaits(), 1);
+    EXPECT_EQ(platform.shown().at(1, 1).code, 'P');
+
+    platform.pressBreak(typed + ScriptedPlatform::second);
+    platform.type("z", typed + 2 * ScriptedPlatform::second);
+    const Outcome outcome = run([&] { con.waitKey(); });
+    EXPECT_EQ(outcome.kind, Outcome::Kind::ended);
+    EXPECT_EQ(outcome.status, exitStatus::normal);
+}
+
 TEST_F(ConsoleTest, BreakActsOnlyWhenAKeyIsTakenOrTextPrinted) {
     // Polling with no key: nothing happens until another key comes, which is
     // discarded with the rest.

@@ -14,6 +14,8 @@ namespace console {
 
 // Monotonic time in nanoseconds; the origin is the back end's own.
 using Nanos = std::int64_t;
+// A deadline that never comes.
+inline constexpr Nanos noDeadline = INT64_MAX;
 
 // One tone of the console's tone schedule: a square wave of 1193182 / divisor Hz
 // from `start` to `end` on now()'s clock.
@@ -38,7 +40,9 @@ public:
     // waiting. Never blocks.
     virtual Key takeKey() = 0;
     // Blocks until a key may be waiting, or until `deadline`, whichever is
-    // first. May return early for no reason; the caller polls again.
+    // first (noDeadline: no time limit, so that a program waiting at a
+    // prompt costs no wake-ups). May return early for no reason; the caller
+    // polls again.
     virtual void waitForKey(Nanos deadline) = 0;
     // Drops every waiting key.
     virtual void discardKeys() = 0;

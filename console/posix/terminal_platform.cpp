@@ -269,7 +269,7 @@ void TerminalPlatform::waitForKey(Nanos deadline) {
     // Without the terminal (continued in the background) only a signal wakes.
     struct pollfd fds[2] = {{wakeFd(), POLLIN, 0}, {input_.fd(), POLLIN, 0}};
     const struct timespec timeout = toTimespec(until - now());
-    ppoll(fds, rawModeActive() ? 2 : 1, &timeout, nullptr);
+    ppoll(fds, rawModeActive() ? 2 : 1, until == noDeadline ? nullptr : &timeout, nullptr);
     if (fds[0].revents & POLLIN) drainWakePipe();
     handleSignals();
 }

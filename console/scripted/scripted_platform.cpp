@@ -33,6 +33,7 @@ Key ScriptedPlatform::takeKey() {
 }
 
 void ScriptedPlatform::waitForKey(Nanos deadline) {
+    ++keyWaits_;
     if (keys_.empty()) {
         // Nothing more will ever be typed; a break still pending is noticed.
         if (!breaks_.empty()) {

@@ -58,6 +58,8 @@ public:
     // What happened, for the tests.
     const Screen& shown() const { return shown_; }
     int presents() const { return presents_; }
+    // How many times the program waited for a key.
+    int keyWaits() const { return keyWaits_; }
     const std::vector<HandedSchedule>& schedules() const { return schedules_; }
     const std::vector<RecordedTone>& tones() const { return tones_; }
     std::size_t keysLeft() const { return keys_.size(); }
@@ -91,6 +93,7 @@ private:
     bool breakFlag_ = false;
     Screen shown_;
     int presents_ = 0;
+    int keyWaits_ = 0;
     std::vector<HandedSchedule> schedules_;
     std::vector<RecordedTone> tones_;
     std::map<std::string, int> programs_;

@@ -109,8 +109,10 @@ Key WebPlatform::takeKey() {
 
 void WebPlatform::waitForKey(Nanos deadline) {
     if (js_key_waiting()) return;
+    // The page settles the wait the moment a key comes; without a deadline
+    // it sets no timer (-1).
+    if (deadline == noDeadline) return js_wait_for_key(-1);
     const Nanos left = deadline - now();
-    // The page settles the wait the moment a key comes.
     if (left > 0) js_wait_for_key(static_cast<double>(left) / 1e6);
 }
 

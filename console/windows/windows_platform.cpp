@@ -322,9 +322,11 @@ void WindowsPlatform::waitUntil(Nanos deadline, bool forInput) {
 void WindowsPlatform::sleepUntil(Nanos deadline) { waitUntil(deadline, false); }
 
 void WindowsPlatform::waitForKey(Nanos deadline) {
-    waitUntil(deadline, true);
     // Not every host reports a window resized (a buffer larger than its
-    // window gets no event): the window's size is looked at on each wake.
+    // window gets no event): the window's size is looked at on each wake,
+    // so a wait without a deadline still wakes four times a second.
+    constexpr Nanos windowLook = 250'000'000;
+    waitUntil(std::min(deadline, now() + windowLook), true);
     State& s = *state_;
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (s.presented && GetConsoleScreenBufferInfo(session.buffer, &info) &&

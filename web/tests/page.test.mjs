@@ -254,6 +254,7 @@ test('a program waiting for a key leaves the tab idle', async () => {
   const before = await page.evaluate(() => window.__suite.waits);
   await page.waitForTimeout(2000);
   const waits = (await page.evaluate(() => window.__suite.waits)) - before;
-  // The console polls every 250 ms: 8 waits in 2 s.
-  assert.ok(waits >= 6 && waits <= 10, `${waits} waits in 2 s`);
+  // One wait, with no timer, until a key comes: none begins meanwhile (the
+  // one under way may have begun just after the count was taken).
+  assert.ok(waits <= 1, `${waits} waits in 2 s`);
 });
