@@ -86,7 +86,35 @@ bool diskDriverWithoutFile(const char* drivers, const char* diskFile) {
     }
 }
 
-SdlSound::SdlSound(Clock clock) : clock_(std::move(clock)) {}
+namespace {
+bool oneOf(std::string_view word, std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names)
+        if (word.size() == name.size() && std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return true;
+    return false;
+}
+
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+}  // namespace
+
+bool soundHere(const char* choice, bool sshSession) {
+    if (choice != nullptr) {
+        if (oneOf(choice, {"on", "yes", "1"})) return true;
+        if (oneOf(choice, {"off", "no", "0"})) return false;
+    }
+    return !sshSession;
+}
+
+bool soundHere() {
+    return soundHere(std::getenv("FORTUNE_SUITE_SOUND"), set("SSH_CONNECTION") || set("SSH_CLIENT") || set("SSH_TTY"));
+}
+
+SdlSound::SdlSound(Clock clock) : clock_(std::move(clock)), failed_(!soundHere()) {}
 SdlSound::~SdlSound() { close(); }
 
 void SdlSound::play(std::span<const ScheduledTone> tones) {

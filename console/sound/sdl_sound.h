@@ -61,6 +61,19 @@ struct SdlFunctions;
 // named: `drivers` names `disk` and `diskFile` is unset or empty.
 bool diskDriverWithoutFile(const char* drivers, const char* diskFile);
 
+// Whether the sound is for this machine's speaker. The program's terminal
+// is taken to be elsewhere, and the sound left out (silent, on time, no
+// audio library loaded), when the process runs in an SSH session
+// (`sshSession`: SSH_CONNECTION, SSH_CLIENT or SSH_TTY set, as sshd sets
+// them for the session's command and what it starts): the player hears
+// nothing of this machine's speaker, which may be someone else's.
+// FORTUNE_SUITE_SOUND (`choice`) overrides the rule where it gets the case
+// wrong: "on" (or "yes", "1") sounds, "off" (or "no", "0") is silent, in
+// any letter case; unset, empty or anything else, the rule decides.
+bool soundHere(const char* choice, bool sshSession);
+// The same, read from the environment.
+bool soundHere();
+
 class SdlSound {
 public:
     using Clock = std::function<Nanos()>;

@@ -3,6 +3,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "console/model/exit_status.h"
@@ -150,7 +152,8 @@ TEST(ConsoleTerminal, DiskAudioOnlyIntoAFileNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.driver) + " file " + (c.file ? c.file : "(unset)"));
         TempDirectory dir;
-        std::vector<std::string> environment{std::string("SDL_AUDIODRIVER=") + c.driver, "SDL_DISKAUDIODELAY=0"};
+        std::vector<std::string> environment{std::string("SDL_AUDIODRIVER=") + c.driver, "SDL_DISKAUDIODELAY=0",
+                                             "FORTUNE_SUITE_SOUND=on"};
         if (c.file) environment.push_back(std::string("SDL_DISKAUDIOFILE=") + (*c.file ? dir.path() + "/" + c.file : ""));
         TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"ring"}, 80, 25, environment);
         ASSERT_TRUE(term.waitForText(1, "done"));
@@ -166,6 +169,53 @@ TEST(ConsoleTerminal, DiskAudioOnlyIntoAFileNamed) {
         } else {
             EXPECT_EQ(files, std::vector<std::string>{});
         }
+    }
+}
+
+// The player's terminal is elsewhere in an SSH session: no sound on this
+// machine's speaker and no audio library loaded, unless FORTUNE_SUITE_SOUND
+// says otherwise. Heard or not is told by SDL's disk driver recording into
+// a file of the test's, and by the library among the process's mappings.
+TEST(ConsoleTerminal, NoSoundOnThisMachinesSpeakerForAnSshSession) {
+    const std::vector<std::string> local = {"SSH_CONNECTION=", "SSH_CLIENT=", "SSH_TTY="};
+    const std::vector<std::string> ssh = {"SSH_CONNECTION=127.0.0.1 50000 127.0.0.1 22", "SSH_CLIENT=", "SSH_TTY="};
+    const std::vector<std::string> sshTty = {"SSH_CONNECTION=", "SSH_CLIENT=", "SSH_TTY=/dev/pts/9"};
+    const struct {
+        const char* what;
+        std::vector<std::string> session;
+        const char* choice;  // FORTUNE_SUITE_SOUND; nullptr: unset
+        bool heard;
+    } cases[] = {
+        {"a local terminal", local, nullptr, true},
+        {"SSH_CONNECTION", ssh, nullptr, false},
+        {"SSH_TTY", sshTty, nullptr, false},
+        {"SSH, FORTUNE_SUITE_SOUND=on", ssh, "on", true},
+        {"SSH, FORTUNE_SUITE_SOUND=YES", ssh, "YES", true},
+        {"SSH, FORTUNE_SUITE_SOUND=maybe", ssh, "maybe", false},
+        {"local, FORTUNE_SUITE_SOUND=off", local, "off", false},
+        {"local, FORTUNE_SUITE_SOUND=0", local, "0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDirectory dir;
+        std::vector<std::string> environment = c.session;
+        for (const char* e : {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIODELAY=0"}) environment.push_back(e);
+        environment.push_back("SDL_DISKAUDIOFILE=" + dir.path() + "/ring.raw");
+        environment.push_back(std::string("FORTUNE_SUITE_SOUND=") + (c.choice ? c.choice : ""));
+        TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"ring"}, 80, 25, environment);
+        ASSERT_TRUE(term.waitForText(1, "done"));
+        // The sound thread loads the library at the first tone, on its own
+        // time: given a while to, either way.
+        const auto sdlMapped = [&] {
+            std::ifstream maps("/proc/" + std::to_string(term.pid()) + "/maps");
+            const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+            return mapped.find("libSDL2") != std::string::npos;
+        };
+        term.waitFor(sdlMapped, 1s);
+        EXPECT_EQ(sdlMapped(), c.heard);
+        term.send("k");
+        ASSERT_EQ(term.waitExit(), 0);
+        EXPECT_EQ(std::filesystem::exists(dir.path() + "/ring.raw"), c.heard);
     }
 }
 

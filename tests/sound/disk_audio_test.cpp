@@ -30,6 +30,8 @@ constexpr int ringTicks = 4 * 35;  // four pairs of 19 + 16 ticks
 // The ring queued at time 0, the device opening at `openAt` on the sound's
 // clock.
 std::vector<float> recordRing(const std::string& file, Nanos openAt) {
+    // Sound on this machine, even where the tests run in an SSH session.
+    setenv("FORTUNE_SUITE_SOUND", "on", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
