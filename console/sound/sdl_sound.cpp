@@ -61,13 +61,20 @@ const SdlFunctions* loadSdl() {
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
 
+// `word` is one of `names` (lower case), in any letter case.
+bool oneOf(std::string_view word, std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names)
+        if (word.size() == name.size() && std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return true;
+    return false;
+}
+
 bool isDisk(std::string_view name) {
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
-    constexpr std::string_view disk = "disk";
-    return name.size() == disk.size() && std::equal(name.begin(), name.end(), disk.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    return oneOf(name, {"disk"});
 }
 
 }  // namespace
@@ -87,15 +94,6 @@ bool diskDriverWithoutFile(const char* drivers, const char* diskFile) {
 }
 
 namespace {
-bool oneOf(std::string_view word, std::initializer_list<std::string_view> names) {
-    for (const std::string_view name : names)
-        if (word.size() == name.size() && std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == b;
-            }))
-            return true;
-    return false;
-}
-
 bool set(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
