@@ -43,12 +43,11 @@ mkdir -p "$stage"
 # Reproducible: one time stamp (the last commit's; strip writes it into the
 # executables' headers, the linker none), sorted names, no extra fields.
 . scripts/source-date.sh
-stamp=$SOURCE_DATE_EPOCH
 for exe in "${programs[@]}"; do
   x86_64-w64-mingw32-strip -o "$stage/$exe" "$suite/$exe"
 done
 sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' console/windows/README.txt.in >"$stage/README.txt"
-find "$stage" -exec touch -d "@$stamp" {} +
+find "$stage" -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
 archive=build-windows/fortune-suite-windows-$version.zip
 (cd build-windows && find "fortune-suite-windows-$version" -type f | LC_ALL=C sort | zip -q -X -9 "../$archive" -@)
 echo "Windows build in $suite, packed in $archive ($(stat -c %s "$archive") bytes)"

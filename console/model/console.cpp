@@ -192,13 +192,14 @@ void Console::checkBreak() {
     endProgram();
 }
 
-Key Console::readKey() {
+Key Console::readKeyBy(Nanos deadline) {
     Key key = platform_.takeKey();
     if (key.empty()) {
         // Nothing waiting: the program is about to wait, so show the screen,
-        // then give the back end a moment to deliver a key without spinning.
+        // then let the back end sleep until a key may be there (or the
+        // deadline).
         flush();
-        platform_.waitForKey(platform_.now() + idlePollNanos);
+        platform_.waitForKey(deadline);
         key = platform_.takeKey();
         if (key.empty()) return key;
     }
@@ -206,17 +207,12 @@ Key Console::readKey() {
     return key;
 }
 
+Key Console::readKey() { return readKeyBy(platform_.now() + idlePollNanos); }
+
 Key Console::waitKey() {
     for (;;) {
-        Key key = platform_.takeKey();
-        if (key.empty()) {
-            flush();
-            platform_.waitForKey(noDeadline);
-            key = platform_.takeKey();
-            if (key.empty()) continue;
-        }
-        checkBreak();
-        return key;
+        const Key key = readKeyBy(noDeadline);
+        if (!key.empty()) return key;
     }
 }
 

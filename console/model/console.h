@@ -106,6 +106,9 @@ private:
     [[noreturn]] void fail(int number, Here here, std::string_view operation);
     [[noreturn]] void finish(int status);
     void checkBreak();
+    // The oldest waiting key; where none is waiting, the screen shown and a
+    // wait for one until `deadline` (no key when none came).
+    Key readKeyBy(Nanos deadline);
     void queueTone(std::uint32_t divisor, std::uint32_t playerTicks);
     void waitForRoomInQueue();
     void erase();

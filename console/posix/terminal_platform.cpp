@@ -115,6 +115,15 @@ void TerminalPlatform::terminalGone() {
     std::_Exit(exitStatus::terminalLost);
 }
 
+// The break ends the program here and now (no key can be waited for, or
+// the program is between two of the suite's), the terminal given back as far
+// as it can be.
+void TerminalPlatform::endAtBreak() {
+    restoreTerminal();
+    sound_.close();
+    std::_Exit(exitStatus::normal);
+}
+
 void TerminalPlatform::write(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -147,9 +156,7 @@ void TerminalPlatform::writeAfterBreak(const char* bytes, std::size_t length) {
         } else if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLHUP | POLLNVAL)) {
             terminalGone();
         } else if (fds[1].revents & POLLIN) {
-            restoreTerminal();
-            sound_.close();
-            std::_Exit(exitStatus::normal);
+            endAtBreak();
         }
     }
 }
@@ -322,10 +329,7 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
     signalsForHandOver();
     if (!suite) {
         releaseSignals();
-        if (breakPending()) {
-            restoreTerminal();
-            std::_Exit(exitStatus::normal);
-        }
+        if (breakPending()) endAtBreak();
     }
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
     execve(name.c_str(), argv, environ);

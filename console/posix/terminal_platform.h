@@ -102,6 +102,7 @@ private:
     int shellRow() const;
     std::string notice() const;
     [[noreturn]] void terminalGone();
+    [[noreturn]] void endAtBreak();
 
     TerminalRenderer renderer_;
     KeyInput input_;

@@ -129,7 +129,7 @@ void restoreTerminal() {
 void giveBackModes() { tcsetattr(inputFd, TCSANOW, &originalModes); }
 
 void restoreModes() {
-    tcsetattr(inputFd, TCSANOW, &originalModes);
+    giveBackModes();
     rawActive = 0;
 }
 

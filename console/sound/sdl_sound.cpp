@@ -71,6 +71,12 @@ bool oneOf(std::string_view word, std::initializer_list<std::string_view> names)
     return false;
 }
 
+// The environment variable `name` is set and not empty.
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 bool isDisk(std::string_view name) {
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
     while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
@@ -92,13 +98,6 @@ bool diskDriverWithoutFile(const char* drivers, const char* diskFile) {
         rest.remove_prefix(comma + 1);
     }
 }
-
-namespace {
-bool set(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-}  // namespace
 
 bool soundHere(const char* choice, bool sshSession) {
     if (choice != nullptr) {

@@ -34,12 +34,7 @@ void expectShellRowInOwnColours(const char* program, int rows, const std::functi
     EXPECT_TRUE(term.cursorVisible());
     EXPECT_EQ(term.cursorRow(), shellRow);
     EXPECT_EQ(term.cursorColumn(), 1);
-    for (int c = 1; c <= 80; ++c) {
-        const Cell cell = term.cell(shellRow, c);
-        ASSERT_TRUE(cell.text.empty() || cell.text == " ") << c;
-        ASSERT_EQ(cell.foreground, -1) << c;
-        ASSERT_EQ(cell.background, -1) << c;
-    }
+    EXPECT_EQ(term.firstColumnNotClear(shellRow), 0);
 }
 
 TEST(ExitColours, Horoscope) {

@@ -48,13 +48,7 @@ protected:
         EXPECT_TRUE(term->cursorVisible());
         EXPECT_EQ(term->cursorRow(), 1);
         EXPECT_EQ(term->cursorColumn(), 1);
-        for (int r = 1; r <= 30; ++r)
-            for (int c = 1; c <= 80; ++c) {
-                const Cell cell = term->cell(r, c);
-                ASSERT_TRUE(cell.text.empty() || cell.text == " ") << r << "," << c;
-                ASSERT_EQ(cell.background, -1) << r << "," << c;
-                ASSERT_EQ(cell.foreground, -1) << r << "," << c;
-            }
+        for (int r = 1; r <= 30; ++r) ASSERT_EQ(term->firstColumnNotClear(r), 0) << "row " << r;
     }
 };
 

@@ -60,11 +60,7 @@ void expectEverySignalGivesTheTerminalBack(const char* program, const std::funct
         EXPECT_TRUE(term.cursorVisible());
         if (sig == SIGHUP) continue;  // the terminal is gone: nothing more is written
         EXPECT_EQ(term.cursorColumn(), 1);
-        for (int c = 1; c <= 80; ++c) {
-            const Cell cell = term.cell(term.cursorRow(), c);
-            ASSERT_EQ(cell.background, -1) << "column " << c;
-            ASSERT_EQ(cell.foreground, -1) << "column " << c;
-        }
+        EXPECT_EQ(term.firstColumnNotClear(term.cursorRow()), 0);
     }
 }
 

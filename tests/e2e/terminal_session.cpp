@@ -132,6 +132,16 @@ void TerminalSession::settle(std::chrono::milliseconds quiet) {
     }
 }
 
+int TerminalSession::firstColumnNotClear(int row) const {
+    int columns = 0, rows = 0;
+    vterm_get_size(vt_, &rows, &columns);
+    for (int c = 1; c <= columns; ++c) {
+        const Cell here = cell(row, c);
+        if (!(here.text.empty() || here.text == " ") || here.foreground != -1 || here.background != -1) return c;
+    }
+    return 0;
+}
+
 Cell TerminalSession::cell(int r, int c) const {
     VTermScreenCell cell;
     VTermPos pos{r - 1, c - 1};

@@ -47,6 +47,9 @@ public:
     Cell cell(int row, int column) const;
     std::string row(int row) const;  // UTF-8, trailing blanks kept
     std::string text(int row, int from, int to) const;  // columns from..to, UTF-8
+    // The first column of `row` that is not a blank in the terminal's own
+    // colours (foreground and background -1); 0 when the whole row is.
+    int firstColumnNotClear(int row) const;
     int cursorRow() const;
     int cursorColumn() const;
     bool cursorVisible() const { return cursorVisible_; }

@@ -322,6 +322,17 @@ const Arrangement setups[] = {
 
 void PrintTo(const Arrangement& a, std::ostream* out) { *out << a.name; }
 
+// tmux, and GNU screen where the arrangement runs in it; else which package
+// is missing.
+::testing::AssertionResult multiplexersInstalled(const Arrangement& setup) {
+    if (!installed("tmux"))
+        return ::testing::AssertionFailure() << "tmux is not installed (package tmux: scripts/setup.sh --tests installs it)";
+    if (setup.gnuScreen && !installed("screen"))
+        return ::testing::AssertionFailure()
+               << "GNU screen is not installed (package screen: scripts/setup.sh --tests installs it)";
+    return ::testing::AssertionSuccess();
+}
+
 // A private tmux server with one 80x25 window running one program (its
 // command and arguments).
 class Multiplexer {
@@ -442,9 +453,7 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
     const Arrangement& setup = std::get<0>(GetParam());
     const ProgramFlow flow = support::programFlows()[static_cast<std::size_t>(std::get<1>(GetParam()))];
     if (setup.alone) return runAlone(setup, flow);
-    ASSERT_TRUE(installed("tmux")) << "tmux is not installed (package tmux: scripts/setup.sh --tests installs it)";
-    ASSERT_TRUE(!setup.gnuScreen || installed("screen"))
-        << "GNU screen is not installed (package screen: scripts/setup.sh --tests installs it)";
+    ASSERT_TRUE(multiplexersInstalled(setup));
     unsetenv("TMUX");  // the test may itself run inside tmux
 
     e2e::TempDirectory dir;
@@ -505,9 +514,7 @@ class SuiteWalk : public ::testing::TestWithParam<Arrangement> {};
 // the menu's Q gives status 0.
 TEST_P(SuiteWalk, LeavesNoScreenInTheHistory) {
     const Arrangement& setup = GetParam();
-    ASSERT_TRUE(installed("tmux")) << "tmux is not installed (package tmux: scripts/setup.sh --tests installs it)";
-    ASSERT_TRUE(!setup.gnuScreen || installed("screen"))
-        << "GNU screen is not installed (package screen: scripts/setup.sh --tests installs it)";
+    ASSERT_TRUE(multiplexersInstalled(setup));
     unsetenv("TMUX");
 
     e2e::TempDirectory dir;
