@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/terminal/palette.h"
+#include "console/codec/palette.h"
 #include "console/terminal/terminal_profile.h"
 #include "output_bytes.h"
 #include "terminal_session.h"

@@ -4,8 +4,7 @@
 # ("console/model/console.h"), yet no target has the top of the tree on its
 # include path. Each library target gets an include folder of its own in the
 # build tree, layers/<target>/, holding only symbolic links, at their paths,
-# to its own headers (a whole folder, or single files where a folder holds
-# two layers, as console/terminal/ holds the codec), and names it as a PUBLIC
+# to its own headers (a whole folder, or single files), and names it as a PUBLIC
 # include directory. A source therefore finds a header only through the
 # targets its target links: an include of a layer its target does not link
 # fails to compile. scripts/check-layers.sh checks the same rule on the

@@ -1,4 +1,4 @@
-#include "horoscope.h"
+#include "horoscope/horoscope.h"
 
 namespace horoscope {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/model/console.h"
-#include "sign_catalogue.h"
+#include "horoscope/sign_catalogue.h"
 #include "suite/kit.h"
 
 namespace horoscope {

@@ -1,7 +1,7 @@
 // The twelve signs' reading pages as data, one record per sign, in the menu's
 // numbering (1 Capricorn to 12 Sagittarius). Headings, titles and lucky lines
 // are fixed texts; the readings' prose is broken by hand into screen lines.
-#include "sign_catalogue.h"
+#include "horoscope/sign_catalogue.h"
 
 namespace horoscope {
 

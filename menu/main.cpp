@@ -7,10 +7,10 @@
 
 #include "console/model/console.h"
 #include "console/model/exit_status.h"
-#include "own_folder.h"
+#include "menu/own_folder.h"
 #include "suite/command_line.h"
 #include "suite/start.h"
-#include "menu.h"
+#include "menu/menu.h"
 
 namespace menu {
 

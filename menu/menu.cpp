@@ -1,9 +1,9 @@
-#include "menu.h"
+#include "menu/menu.h"
 
 #include <algorithm>
 #include <array>
 
-#include "own_folder.h"
+#include "menu/own_folder.h"
 
 namespace menu {
 

@@ -1,6 +1,6 @@
 // The suite's menu through the scripted platform, and how it finds its
 // folder.
-#include "menu.h"
+#include "menu/menu.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

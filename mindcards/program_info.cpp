@@ -1,4 +1,4 @@
-#include "mindcards.h"
+#include "mindcards/mindcards.h"
 #include "suite/program_info.h"
 
 namespace mindcards {

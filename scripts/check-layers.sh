@@ -2,7 +2,7 @@
 # Fails on an #include of a higher layer from a lower one. The layers, bottom
 # first, are the rows of the architecture table in README.md; a row's places
 # are the backquoted paths of its second column (a folder `console/model/`,
-# or the start of file names, `console/terminal/cp437`), and a file belongs
+# or the start of file names, `console/codec/cp437`), and a file belongs
 # to the row with the longest place that starts its path. The folders of the
 # programs given as arguments join the last row (the programs). Tests
 # (*_test.cpp) may include what they test from any layer and are not

@@ -1,7 +1,7 @@
 // The letter map and the answers as data. The texts are broken by hand into
 // lines that fit their fields; the widths are fixed per answer, not taken
 // from the text.
-#include "answer_catalogue.h"
+#include "tablets/answer_catalogue.h"
 
 namespace tablets {
 

@@ -1,4 +1,4 @@
-#include "tablets.h"
+#include "tablets/tablets.h"
 #include "suite/program_info.h"
 
 namespace tablets {

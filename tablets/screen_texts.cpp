@@ -1,4 +1,4 @@
-#include "screen_texts.h"
+#include "tablets/screen_texts.h"
 
 namespace tablets {
 

@@ -1,4 +1,4 @@
-#include "tablets.h"
+#include "tablets/tablets.h"
 
 namespace tablets {
 

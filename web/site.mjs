@@ -25,7 +25,7 @@ const programs = JSON.parse(readFileSync(join(folder, 'programs.json'), 'utf8'))
 const suiteName = 'The fortune-telling suite';
 const shortName = 'Fortunes';
 
-// The VGA palette as console/terminal/palette.h has it.
+// The VGA palette as console/codec/palette.h has it.
 const palette = (() => {
   const text = readFileSync(paletteHeader, 'utf8');
   const table = text.slice(text.indexOf('vgaPalette'));

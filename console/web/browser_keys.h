@@ -1,6 +1,6 @@
 // A browser's key event as the console's key: the page (web/suite.js) hands
 // over the event's `key` and `code` names and its modifier flags, and this
-// decides, through the PC key table (console/terminal/key_table.h), whether
+// decides, through the PC key table (console/codec/key_table.h), whether
 // the key is the program's and which Key it is, so that a key maps in the
 // browser as on the terminal.
 //

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 #include "console/model/keys.h"
 #include "console/model/timing.h"
-#include "console/terminal/palette.h"
+#include "console/codec/palette.h"
 #include "console/web/browser_keys.h"
 
 // The page side lives in web/suite.js as the global SuitePage; these are the

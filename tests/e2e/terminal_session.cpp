@@ -1,7 +1,7 @@
 #include "terminal_session.h"
 
-#include "console/terminal/cp437.h"
-#include "console/terminal/palette.h"
+#include "console/codec/cp437.h"
+#include "console/codec/palette.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -52,8 +52,8 @@
 
 #include "console/model/screen.h"
 #include "console/scripted/scripted_platform.h"
-#include "console/terminal/cp437.h"
-#include "console/terminal/palette.h"
+#include "console/codec/cp437.h"
+#include "console/codec/palette.h"
 #include "console/terminal/renderer.h"
 #include "program_flows.h"
 #include "terminal_session.h"

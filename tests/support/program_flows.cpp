@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted/scripted_platform.h"
-#include "horoscope.h"
-#include "mindcards.h"
-#include "tablets.h"
+#include "horoscope/horoscope.h"
+#include "mindcards/mindcards.h"
+#include "tablets/tablets.h"
 
 namespace support {
 

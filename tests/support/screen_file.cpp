@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 namespace support {
 

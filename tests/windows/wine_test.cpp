@@ -39,12 +39,12 @@
 
 #include "console/model/screen.h"
 #include "console/scripted/scripted_platform.h"
-#include "console/terminal/cp437.h"
-#include "horoscope.h"
-#include "menu.h"
-#include "mindcards.h"
+#include "console/codec/cp437.h"
+#include "horoscope/horoscope.h"
+#include "menu/menu.h"
+#include "mindcards/mindcards.h"
 #include "program_flows.h"
-#include "tablets.h"
+#include "tablets/tablets.h"
 #include "tests/support/screen_text.h"
 #include "terminal_session.h"
 
