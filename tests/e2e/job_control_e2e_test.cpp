@@ -57,8 +57,8 @@ pid_t childNamed(pid_t parent, const std::string& name) {
     return found;
 }
 
-bool waitUntil(const std::function<bool()>& done, TerminalSession& term, std::chrono::milliseconds timeout = 5s) {
-    return term.waitFor(done, timeout);
+::testing::AssertionResult waitUntilStopped(pid_t pid, TerminalSession& term) {
+    return term.waitFor("process " + std::to_string(pid) + " stopped", [&] { return state(pid) == 'T'; });
 }
 
 // What the screen shows, cell by cell.
@@ -102,7 +102,7 @@ protected:
         EXPECT_TRUE(term.waitForText(1, "$"));
         term.send(std::string(HOROSCOPE_PATH) + suffix + "\r");
         pid_t pid = -1;
-        term.waitFor([&] { return (pid = childNamed(term.pid(), "horoscope")) > 0; });
+        term.waitFor("horoscope started", [&] { return (pid = childNamed(term.pid(), "horoscope")) > 0; });
         return pid;
     }
 };
@@ -117,10 +117,10 @@ TEST_F(JobControl, StopBackgroundAndForegroundThroughAShell) {
     // Stopped from outside: stopped for real, the terminal given back, and
     // the shell answers on it.
     kill(pid, SIGTSTP);
-    ASSERT_TRUE(waitUntil([&] { return state(pid) == 'T'; }, term)) << "state " << state(pid);
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "Stopped"); }));
+    ASSERT_TRUE(waitUntilStopped(pid, term)) << "state " << state(pid);
+    ASSERT_TRUE(term.waitFor("\"Stopped\"", [&] { return anywhere(term, "Stopped"); }));
     term.send("echo answered-$((6*7))\r");
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "answered-42"); }));
+    ASSERT_TRUE(term.waitFor("\"answered-42\"", [&] { return anywhere(term, "answered-42"); }));
     EXPECT_TRUE(term.cursorVisible());
     for (int r = 1; r <= 25; ++r)
         if (term.row(r).find("answered-42") == 0) {
@@ -138,16 +138,16 @@ TEST_F(JobControl, StopBackgroundAndForegroundThroughAShell) {
     EXPECT_EQ(state(pid), 'T');
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU in the background";
     term.send("echo still-$((2+3))\r");
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "still-5"); }));
+    ASSERT_TRUE(term.waitFor("\"still-5\"", [&] { return anywhere(term, "still-5"); }));
     EXPECT_EQ(term.output().find("ENTER CHOICE", beforeBackground), std::string::npos) << "drew in the background";
 
     // Brought back: the whole screen again, and keys answered.
     term.send("fg\r");
-    ASSERT_TRUE(term.waitFor([&] { return sameScreen(snapshot(term), menu); })) << term.row(14);
+    ASSERT_TRUE(term.waitFor("the menu's screen back as it was", [&] { return sameScreen(snapshot(term), menu); })) << term.row(14);
     EXPECT_NE(state(pid), 'T');
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU after continuing";
     term.send("7");
-    EXPECT_TRUE(term.waitFor([&] { return term.cell(14, 50).text == "7"; }));
+    EXPECT_TRUE(term.waitFor("the 7 typed at row 14, column 50", [&] { return term.cell(14, 50).text == "7"; }));
     kill(pid, SIGTERM);
 }
 
@@ -156,15 +156,15 @@ TEST_F(JobControl, StartedInTheBackgroundWaitsForTheForeground) {
     ASSERT_GT(pid, 0);
     // It takes the terminal only once in the foreground: until then the
     // system keeps it stopped, and the shell goes on.
-    ASSERT_TRUE(waitUntil([&] { return state(pid) == 'T'; }, term)) << "state " << state(pid);
+    ASSERT_TRUE(waitUntilStopped(pid, term)) << "state " << state(pid);
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU in the background";
     term.send("echo meanwhile-$((3*3))\r");
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "meanwhile-9"); }));
+    ASSERT_TRUE(term.waitFor("\"meanwhile-9\"", [&] { return anywhere(term, "meanwhile-9"); }));
     EXPECT_EQ(term.output().find("ENTER CHOICE"), std::string::npos) << "drew in the background";
     term.send("fg\r");
     ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
     term.send("7");
-    EXPECT_TRUE(term.waitFor([&] { return term.cell(14, 50).text == "7"; }));
+    EXPECT_TRUE(term.waitFor("the 7 typed at row 14, column 50", [&] { return term.cell(14, 50).text == "7"; }));
     kill(pid, SIGTERM);
 }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -113,18 +114,35 @@ bool TerminalSession::pump(int timeoutMs) {
     return true;
 }
 
-bool TerminalSession::waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+::testing::AssertionResult TerminalSession::waitFor(std::string_view what, const std::function<bool()>& done,
+                                                    std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0)
+            return ::testing::AssertionFailure() << "waited " << timeout.count() << " ms for " << what
+                                                 << "; the screen then:\n" << screenText();
         pump(static_cast<int>(std::min<long>(left.count(), 20)));
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
-bool TerminalSession::waitForText(int r, std::string_view utf8, std::chrono::milliseconds timeout) {
-    return waitFor([&] { return row(r).find(utf8) != std::string::npos; }, timeout);
+::testing::AssertionResult TerminalSession::waitForText(int r, std::string_view utf8, std::chrono::milliseconds timeout) {
+    return waitFor("row " + std::to_string(r) + " to show \"" + std::string(utf8) + "\"",
+                   [&] { return row(r).find(utf8) != std::string::npos; }, timeout);
+}
+
+std::string TerminalSession::screenText() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt_, &rows, &columns);
+    std::string out;
+    for (int r = 1; r <= rows; ++r) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%3d|", r);
+        out += number + row(r) + "|\n";
+    }
+    return out + "cursor at row " + std::to_string(cursorRow()) + ", column " + std::to_string(cursorColumn()) +
+           (cursorVisible_ ? ", shown" : ", hidden");
 }
 
 void TerminalSession::settle(std::chrono::milliseconds quiet) {
@@ -191,7 +209,15 @@ void TerminalSession::resize(int columns, int rows) {
 
 void TerminalSession::signal(int number) { kill(pid_, number); }
 
-int TerminalSession::waitExit(std::chrono::milliseconds timeout) { return waitForExit(timeout, true); }
+int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
+    const int status = waitForExit(timeout, true);
+    if (status < 0)
+        std::cerr << "waited " << timeout.count() << " ms for the program to end; it runs on, showing:\n"
+                  << screenText() << "\n";
+    return status;
+}
+
+bool TerminalSession::stillRunningAfter(std::chrono::milliseconds time) { return waitForExit(time, true) < 0; }
 
 int TerminalSession::waitExitUnread(std::chrono::milliseconds timeout) { return waitForExit(timeout, false); }
 

@@ -464,7 +464,7 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
                                 {"tmux", "-u", "-S", mux.socket(), "attach-session", "-t", "suite"}, 80, 25,
                                 {"TMUX="});
     const std::string size = "80x" + std::to_string(setup.rows()) + "\n";
-    ASSERT_TRUE(client.waitFor([&] { return mux.paneSize() == size; }, 5s)) << mux.paneSize();
+    ASSERT_TRUE(client.waitFor("the pane to take its size", [&] { return mux.paneSize() == size; }, 5s)) << mux.paneSize();
 
     std::string keys;
     for (const FlowStep& step : flow.steps) {
@@ -542,7 +542,7 @@ TEST_P(SuiteWalk, LeavesNoScreenInTheHistory) {
     };
     for (const auto& step : walk) {
         if (*step.keys) mux.sendKeys(step.keys);
-        ASSERT_TRUE(client.waitFor([&] { return mux.text().find(step.shown) != std::string::npos; }, 15s))
+        ASSERT_TRUE(client.waitFor("the pane to show \"" + std::string(step.shown) + "\"", [&] { return mux.text().find(step.shown) != std::string::npos; }, 15s))
             << setup.name << ": \"" << step.shown << "\" not shown after keys \"" << step.keys << "\":\n" << mux.text();
     }
     client.settle(100ms);
