@@ -1,8 +1,8 @@
-// The suite's menu on the terminal: one 80 x 25 screen listing the three
-// programs. 1, 2 and 3 start horoscope, tablets and mindcards from the
-// current folder (the suite folder, where TELVA.EXE is this menu, so leaving
-// a program brings the menu back); Q, q or Escape leave; every other key is
-// ignored.
+// The suite's menu on the terminal: one 80 x 25 screen listing the programs
+// of the suite's list (suite::suitePrograms). 1, 2, ... start them, in the
+// list's order, from the current folder (the suite folder, where TELVA.EXE
+// is this menu, so leaving a program brings the menu back); Q, q or Escape
+// leave; every other key is ignored.
 #pragma once
 
 #include <optional>
@@ -24,6 +24,13 @@ void drawMenu(Console& con);
 // The program file of a menu key ("horoscope" for "1", ...), or nothing.
 std::optional<std::string_view> programOfKey(Key key);
 bool isLeaveKey(Key key);
+
+// The menu's --help words, from the list: what it is (the programs named,
+// `folderPlace` saying where the suite folder is) and its keys.
+struct MenuHelp {
+    std::string summary, keys;
+};
+MenuHelp menuHelp(std::string_view folderPlace);
 
 // The suite folder of the menu executable at `executable`: its own folder
 // where it is the menu program, TELVA.EXE, with every program of the menu

@@ -42,6 +42,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -417,9 +418,10 @@ using support::FlowStep;
 using support::modelScreen;
 using support::ProgramFlow;
 
-const char* binaryOf(const ProgramFlow& flow) {
-    const std::string name = flow.name;
-    return name == "horoscope" ? HOROSCOPE_PATH : name == "tablets" ? TABLETS_PATH : MINDCARDS_PATH;
+// The program's executable: the link of the build tree's suite folder
+// (beside the menu), which holds every program of the list.
+std::string binaryOf(const ProgramFlow& flow) {
+    return (std::filesystem::path(FORTUNE_SUITE_PATH).parent_path() / "suite" / flow.name).string();
 }
 
 class RealTerminal : public ::testing::TestWithParam<std::tuple<Arrangement, int>> {};
@@ -488,7 +490,8 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RealTerminal,
-                         ::testing::Combine(::testing::ValuesIn(setups), ::testing::Values(0, 1, 2)),
+                         ::testing::Combine(::testing::ValuesIn(setups),
+                                            ::testing::Range(0, static_cast<int>(support::programFlows().size()))),
                          [](const ::testing::TestParamInfo<RealTerminal::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     support::programFlows()[static_cast<std::size_t>(std::get<1>(info.param))].name;

@@ -25,7 +25,7 @@ using console::Console;
 // The entry of each program of the suite's list, by its name.
 std::map<std::string, void (*)(Console&), std::less<>> programEntries() {
     std::map<std::string, void (*)(Console&), std::less<>> entries;
-    for (const support::ListedProgram& program : support::suitePrograms()) entries[std::string(program.name)] = program.info->entry;
+    for (const support::ListedProgram& program : support::suitePrograms()) entries[std::string(program.name)] = program.entry;
     return entries;
 }
 const auto programs = programEntries();
@@ -97,7 +97,6 @@ TEST(SuitePrograms, EachHasItsInfoAndItsScreens) {
     ASSERT_FALSE(support::suitePrograms().empty());
     for (const support::ListedProgram& program : support::suitePrograms()) {
         EXPECT_EQ(program.info->name, program.name);
-        EXPECT_NE(program.info->entry, nullptr) << program.name;
         EXPECT_FALSE(program.info->keyRow.empty()) << program.name;
         EXPECT_TRUE(fs::is_directory(fs::path(SCREENS_DIR) / program.name)) << "no screens of " << program.name;
     }

@@ -1,6 +1,8 @@
 #include "tests/support/screen_file.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -300,12 +302,30 @@ std::string formatScreenFile(const ScreenFile& file) {
     return out;
 }
 
-console::Screen expectedScreen(const std::string& name, int step) {
+ScreenFile readScreenFile(const std::string& name) {
     std::ifstream in(std::string(SUITE_SCREENS_DIR) + "/" + name, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + name);
     std::ostringstream text;
     text << in.rdbuf();
-    const ScreenFile file = parseScreenFile(text.str());
+    try {
+        return parseScreenFile(text.str());
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(name + ", " + error.what());
+    }
+}
+
+std::vector<std::string> screenFilesOf(std::string_view program) {
+    std::vector<std::string> names;
+    const std::filesystem::path folder = std::filesystem::path(SUITE_SCREENS_DIR) / program;
+    if (!std::filesystem::is_directory(folder)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".screen") names.push_back(std::string(program) + "/" + entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+console::Screen expectedScreen(const std::string& name, int step) {
+    const ScreenFile file = readScreenFile(name);
     if (step < 1 || step > static_cast<int>(file.steps.size()))
         throw std::runtime_error(name + " has no step " + std::to_string(step));
     return file.steps[static_cast<std::size_t>(step - 1)].screen;

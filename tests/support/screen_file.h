@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/model/screen.h"
@@ -56,6 +57,13 @@ struct ScreenFile {
 // to be written with SCREEN_UPDATE=1).
 ScreenFile parseScreenFile(const std::string& text, bool screenRequired = true);
 std::string formatScreenFile(const ScreenFile& file);
+
+// A file under tests/screens/, such as "mindcards/opening.screen". Throws
+// std::runtime_error when it cannot be read.
+ScreenFile readScreenFile(const std::string& name);
+// The names of the screen files of `program` (tests/screens/<program>/), in
+// name order: "horoscope/menu.screen", ...
+std::vector<std::string> screenFilesOf(std::string_view program);
 
 // The expected screen of step `step` (from 1) of a file under
 // tests/screens/, such as "mindcards/opening.screen", for tests that look at

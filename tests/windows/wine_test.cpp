@@ -261,7 +261,7 @@ TEST_P(WineScreens, EveryCellAndTheCursorAsTheModelHasThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Values(0, 1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Range(0, static_cast<int>(flows().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
                              std::string name = flows()[static_cast<std::size_t>(info.param)].name;
                              for (char& c : name)
