@@ -15,18 +15,12 @@ using suite::PlacedText;
 using suite::writeLine;
 namespace colour = suite::colour;
 
-// The menu's entries are the suite's list of programs, in its order, keys 1,
-// 2, ...: two rows apart from row 8 where they fit above the note on row
-// 19 (four programs), else one row apart; the leave entry below the last
-// after one blank row more.
 constexpr int entryCount = static_cast<int>(suite::suitePrograms.size());
-constexpr int firstEntryRow = 8, lastLeaveRow = 17;
-constexpr int entrySpacing = firstEntryRow + 2 * (entryCount - 1) + 3 <= lastLeaveRow ? 2 : 1;
-constexpr int entryRow(int index) { return firstEntryRow + entrySpacing * index; }
-constexpr int leaveRow = entryRow(entryCount - 1) + entrySpacing + 1;
-static_assert(entryCount >= 1 && entryCount <= 9 && leaveRow <= lastLeaveRow, "the menu has no room for the list");
+constexpr MenuLayout layout = menuLayout(entryCount);
+static_assert(layout.fits, "the menu has no room for the list");
+constexpr int entryRow(int index) { return layout.firstRow + layout.spacing * index; }
 constexpr int entryColumn = 14, titleWidth = 27, menuLineWidth = 22;
-constexpr PlacedText leaveEntry = {leaveRow, entryColumn, " Q.>   LEAVE THE SUITE                                 "};
+constexpr PlacedText leaveEntry = {layout.leaveRow, entryColumn, " Q.>   LEAVE THE SUITE                                 "};
 
 char keyOf(int index) { return static_cast<char>('1' + index); }
 
@@ -41,13 +35,6 @@ std::string entryLine(int index, const suite::ProgramInfo& program) {
     std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
     return std::string(" ") + keyOf(index) + ".>   " + padded(title, titleWidth) +
            padded(std::string(program.menuLine), menuLineWidth);
-}
-
-// "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE", the keys from the list.
-std::string prompt() {
-    std::string keys(1, keyOf(0));
-    for (int index = 1; index < entryCount; ++index) keys += std::string(index + 1 == entryCount ? " OR " : ", ") + keyOf(index);
-    return " PRESS " + keys + "  -  Q OR ESC TO LEAVE ";
 }
 
 // The screen the shell or a program finds: cleared to white on black.
@@ -75,7 +62,7 @@ void drawMenu(Console& con) {
     con.setColor(colour::lightGreen, colour::blue);
     writeLine(con, 19, 16, "Each program brings you back here when you leave it.");
     con.setColor(colour::yellow, colour::blue);
-    const std::string line = prompt();
+    const std::string line = menuPrompt(entryCount);
     // Centred on column 42, as the title is.
     writeLine(con, 22, 42 - static_cast<int>(line.size()) / 2, line);
 }
@@ -116,6 +103,12 @@ MenuHelp menuHelp(std::string_view folderPlace) {
                 "  Q or Escape      leave the menu\n"
                 "  any other key    ignored\n";
     return help;
+}
+
+std::string menuPrompt(int count) {
+    std::string keys(1, keyOf(0));
+    for (int index = 1; index < count; ++index) keys += std::string(index + 1 == count ? " OR " : ", ") + keyOf(index);
+    return " PRESS " + keys + "  -  Q OR ESC TO LEAVE ";
 }
 
 bool isLeaveKey(Key key) { return key.isChar('Q') || key.isChar('q') || key == console::key::escape; }

@@ -132,6 +132,52 @@ bool TerminalSession::pump(int timeoutMs) {
                    [&] { return row(r).find(utf8) != std::string::npos; }, timeout);
 }
 
+::testing::AssertionResult TerminalSession::waitForScreen(std::string_view what, const console::Screen& want,
+                                                          std::chrono::milliseconds timeout) {
+    ::testing::AssertionResult shown = waitFor(what, [&] { return screenDifference(want, 1).empty(); }, timeout);
+    if (!shown) shown << "\nthe cells that differ:\n" << screenDifference(want);
+    return shown;
+}
+
+namespace {
+
+std::string colourName(int colour) { return colour < 0 ? "default" : std::string(console::colourName(colour)); }
+
+std::string describe(const std::string& glyph, int foreground, int background, bool blink) {
+    return "'" + glyph + "' " + colourName(foreground) + " on " + colourName(background) + (blink ? " blink" : "");
+}
+
+}  // namespace
+
+std::string TerminalSession::screenDifference(const console::Screen& want, int limit) const {
+    std::string out;
+    int count = 0;
+    for (int r = 1; r <= console::screenRows; ++r)
+        for (int c = 1; c <= console::screenColumns; ++c) {
+            const console::ScreenCell expected = want.at(r, c);
+            const Cell got = cell(r, c);
+            const bool blank = console::isBlankGlyph(expected.code);
+            std::string glyph;
+            if (!blank) console::appendUtf8(glyph, console::cp437ToUnicode(expected.code));
+            const std::string gotGlyph = got.text.empty() ? " " : got.text;
+            const bool same = blank ? (gotGlyph == " " || gotGlyph == "\u00A0") && got.background == expected.attribute.background()
+                                    : gotGlyph == glyph && got.foreground == expected.attribute.foreground() &&
+                                          got.background == expected.attribute.background() &&
+                                          got.blink == expected.attribute.blink();
+            if (same || ++count > limit) continue;
+            out += "row " + std::to_string(r) + " column " + std::to_string(c) + ": " +
+                   describe(gotGlyph, got.foreground, got.background, got.blink) + ", expected " +
+                   describe(blank ? " " : glyph, expected.attribute.foreground(), expected.attribute.background(),
+                            expected.attribute.blink()) + "\n";
+        }
+    if (want.cursorVisible != cursorVisible_ ||
+        (want.cursorVisible && (want.cursorRow != cursorRow() || want.cursorColumn != cursorColumn())))
+        out += "the cursor at row " + std::to_string(cursorRow()) + ", column " + std::to_string(cursorColumn()) +
+               (cursorVisible_ ? ", shown" : ", hidden") + "; expected row " + std::to_string(want.cursorRow) +
+               ", column " + std::to_string(want.cursorColumn) + (want.cursorVisible ? ", shown\n" : ", hidden\n");
+    return out;
+}
+
 std::string TerminalSession::screenText() const {
     int rows = 0, columns = 0;
     vterm_get_size(vt_, &rows, &columns);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/model/screen.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -47,6 +49,15 @@ public:
     // Until row `row` holds `utf8`.
     ::testing::AssertionResult waitForText(int row, std::string_view utf8,
                                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Until the terminal's top 25 rows show `want` as a user sees it (every
+    // glyph in its colours and blink, only the background of a blank cell)
+    // with its cursor; a failure names the cells that differ.
+    ::testing::AssertionResult waitForScreen(std::string_view what, const console::Screen& want,
+                                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The cells (at most `limit`) where the terminal differs from `want`,
+    // one a line: "row 8 column 15: '1' white on black, expected '1'
+    // bright white on black"; empty when it shows `want`.
+    std::string screenDifference(const console::Screen& want, int limit = 8) const;
     // The screen as text: each row numbered, then where the cursor is.
     std::string screenText() const;
     // Reads until the program has written nothing for `quiet`.

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 
+#include "menu/menu.h"
 #include "tests/support/screen_file.h"
 #include "tests/support/scripted_session.h"
 #include "tests/support/suite_programs.h"
@@ -22,10 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using console::Console;
 
-// The entry of each program of the suite's list, by its name.
+// The entry of each program of the suite's list, by its name, and the
+// menu's (its screens under menu/).
 std::map<std::string, void (*)(Console&), std::less<>> programEntries() {
     std::map<std::string, void (*)(Console&), std::less<>> entries;
     for (const support::ListedProgram& program : support::suitePrograms()) entries[std::string(program.name)] = program.entry;
+    entries["fortune-suite"] = menu::run;
     return entries;
 }
 const auto programs = programEntries();
