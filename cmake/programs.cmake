@@ -14,7 +14,8 @@
 #   keyRow           the keys a touch screen's key row offers
 # suite_read_programs() reads them for every program of SUITE_PROGRAMS, fails
 # the configure on anything missing (the folder, its program.json or a word
-# of it, its manual page's own part), and makes from them:
+# of it, its manual page's own part, and with the tests its screen files),
+# and makes from them:
 # - the C++ list suite::suitePrograms (the generated header
 #   suite/program_list.h, part of the kit), which the menu, the mains and the
 #   tests read;
@@ -67,6 +68,12 @@ function(suite_read_programs)
         message(FATAL_ERROR "${program}: no manual page's own part man/${part}")
       endif()
     endforeach()
+    if(BUILD_TESTING)
+      file(GLOB screens "${PROJECT_SOURCE_DIR}/tests/screens/${program}/*.screen")
+      if(NOT screens)
+        message(FATAL_ERROR "${program}: no screen files tests/screens/${program}/*.screen")
+      endif()
+    endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
     file(READ "${file}" json)
     foreach(field ${suite_program_fields})
