@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     const Prompt prompts[] = {
         {"fortune-suite, the menu", FORTUNE_SUITE_PATH, {},
-         [](e2e::TerminalSession& t) -> bool { return t.waitForText(22, "PRESS 1, 2 OR 3"); }},
+         [](e2e::TerminalSession& t) -> bool { return t.waitForText(22, "Q OR ESC TO LEAVE"); }},
         {"horoscope, the menu (a blinking prompt)", HOROSCOPE_PATH, {},
          [](e2e::TerminalSession& t) -> bool { return t.waitForText(14, "ENTER CHOICE ==>"); }},
         {"horoscope, a sign's page", HOROSCOPE_PATH, {},

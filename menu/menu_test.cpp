@@ -68,6 +68,12 @@ TEST(Menu, LaidOutForTheListsLength) {
     }
 }
 
+// The digit after the last program's key (none when the list has nine).
+std::string beyondTheList() {
+    const std::size_t count = support::suitePrograms().size();
+    return count < 9 ? std::string(1, static_cast<char>('1' + count)) : "";
+}
+
 TEST(Menu, KeysStartAProgramOrLeave) {
     struct Case {
         std::string name;
@@ -84,7 +90,7 @@ TEST(Menu, KeysStartAProgramOrLeave) {
         {"q", "q", Outcome::Kind::ended, "", 0},
         {"Q", "Q", Outcome::Kind::ended, "", 0},
         {"Escape", console::key::escape, Outcome::Kind::ended, "", 0},
-        {"others", "04x \r\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
+        {"others", "0" + beyondTheList() + "x \r\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
         {"F1, Up", support::Keys(console::key::f1) + console::key::up + "w2", Outcome::Kind::handedOver, "tablets", 0},
     };
     for (const Case& c : cases) {

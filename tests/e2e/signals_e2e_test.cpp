@@ -139,7 +139,7 @@ TEST_P(HandOverWindow, ASignalAtAnyMomentEndsTheSuiteRight) {
         SCOPED_TRACE("signal " + std::to_string(sig) + " at " + std::to_string(delay.count()) + " us after the choice");
         TempDirectory dir;
         TerminalSession term(FORTUNE_SUITE_PATH, dir.path(), {}, 80, 25, {"SDL_AUDIODRIVER=dummy"});
-        ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"));
+        ASSERT_TRUE(term.waitForText(22, "-  Q OR ESC TO LEAVE"));
         term.send("1");
         std::this_thread::sleep_for(delay);
         term.signal(sig);

@@ -531,16 +531,16 @@ TEST_P(SuiteWalk, LeavesNoScreenInTheHistory) {
         const char* keys;
         const char* shown;
     } walk[] = {
-        {"", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"", "-  Q OR ESC TO LEAVE"},
         {"1", "ENTER CHOICE ==>"},
         {"5\r", "T A U R U S"},
         {"x", "LOVE MATTERS:-"},
         {"m", "ENTER CHOICE ==>"},
-        {"13\r", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"13\r", "-  Q OR ESC TO LEAVE"},
         {"2 ", "ENTER SELECTION"},
         {"m", "Touch <E> Exit"},
         {"e", "D O C U M E N T A T I O N"},
-        {"k", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"k", "-  Q OR ESC TO LEAVE"},
         {"Q", "status 0"},
     };
     for (const auto& step : walk) {

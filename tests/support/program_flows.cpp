@@ -25,7 +25,8 @@ struct KeyScreen {
 std::vector<KeyScreen> keyScreens(std::string_view program) {
     std::vector<KeyScreen> screens;
     for (const std::string& name : screenFilesOf(program)) {
-        const ScreenFile file = readScreenFile(name);
+        // Its keys only: a new file may have no screens yet.
+        const ScreenFile file = readScreenFile(name, false);
         std::string keys;
         for (std::size_t step = 0; step < file.steps.size(); ++step) {
             keys += file.steps[step].keys;

@@ -302,13 +302,13 @@ std::string formatScreenFile(const ScreenFile& file) {
     return out;
 }
 
-ScreenFile readScreenFile(const std::string& name) {
+ScreenFile readScreenFile(const std::string& name, bool screenRequired) {
     std::ifstream in(std::string(SUITE_SCREENS_DIR) + "/" + name, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + name);
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        return parseScreenFile(text.str());
+        return parseScreenFile(text.str(), screenRequired);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(name + ", " + error.what());
     }

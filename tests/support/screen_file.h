@@ -58,9 +58,10 @@ struct ScreenFile {
 ScreenFile parseScreenFile(const std::string& text, bool screenRequired = true);
 std::string formatScreenFile(const ScreenFile& file);
 
-// A file under tests/screens/, such as "mindcards/opening.screen". Throws
+// A file under tests/screens/, such as "mindcards/opening.screen" (without
+// `screenRequired`, a new file of directives alone too). Throws
 // std::runtime_error when it cannot be read.
-ScreenFile readScreenFile(const std::string& name);
+ScreenFile readScreenFile(const std::string& name, bool screenRequired = true);
 // The names of the screen files of `program` (tests/screens/<program>/), in
 // name order: "horoscope/menu.screen", ...
 std::vector<std::string> screenFilesOf(std::string_view program);
