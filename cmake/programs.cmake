@@ -30,7 +30,10 @@ function(suite_cxx_literal out text)
   string(REPLACE "\\" "\\\\" text "${text}")
   string(REPLACE "\"" "\\\"" text "${text}")
   string(REPLACE "\n" "\\n\"\n        \"" text "${text}")
-  set(${out} "\"${text}\"" PARENT_SCOPE)
+  set(text "\"${text}\"")
+  # No empty literal after a text's last new line.
+  string(REGEX REPLACE "\n        \"\"$" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # The lines of the JSON array `field` of `json`, each followed by a new line.
