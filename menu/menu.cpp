@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "suite/program_list.h"
 #include "menu/own_folder.h"
+#include "suite/program_list.h"
 
 namespace menu {
 
