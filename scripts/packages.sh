@@ -29,6 +29,8 @@ test_packages=(
   man-db
   lintian             # the Debian package's check
   file                # the package check: are the programs stripped
+  openssh-server      # the suite served over SSH: the test's and the benchmark's own sshd
+  openssh-client      # ssh and ssh-keygen
 )
 # The Debian package (scripts/package.sh) adds to build_packages.
 package_packages=(

@@ -66,7 +66,7 @@ bool install(int signal, void (*handler)(int), int flags = SA_RESTART) {
 void onStop(int) {
     const int saved = errno;
     // In the background the terminal is the shell's: nothing is written.
-    if (inForeground()) restoreTerminal();
+    if (inForeground()) restoreTerminalForStop();
     forgetTerminal();
     install(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // pending while this handler blocks it
