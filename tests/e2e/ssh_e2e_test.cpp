@@ -35,20 +35,6 @@ struct Served {
     TerminalSession player;
 };
 
-// The program under the server's sessions named `name`, and its parent's name.
-std::pair<pid_t, std::string> servedProcess(pid_t server, const std::string& name) {
-    std::vector<pid_t> todo = childrenOf(server);
-    while (!todo.empty()) {
-        const pid_t pid = todo.back();
-        todo.pop_back();
-        for (pid_t child : childrenOf(pid)) {
-            if (commandName(child) == name) return {child, commandName(pid)};
-            todo.push_back(child);
-        }
-    }
-    return {-1, ""};
-}
-
 void typeBreakThenAKey(TerminalSession& term) {
     term.send("\x1c");
     std::this_thread::sleep_for(50ms);
@@ -61,9 +47,9 @@ TEST(ServedOverSsh, TheMenuEachProgramAndTheHandOversThenTheBreakKey) {
     TerminalSession& term = s.player;
     ASSERT_TRUE(term.waitForText(22, menuPrompt, 10s)) << s.server.log();
     const std::string suite = FORTUNE_SUITE_PATH;
-    const auto [menu, parent] = servedProcess(s.server.pid(), suite.substr(suite.rfind('/') + 1));
-    EXPECT_GT(menu, 0);
-    EXPECT_EQ(parent, "sh") << "the forced command's shell is not the program's parent: no wrapper to keep alive";
+    const std::vector<pid_t> menu = s.server.served(suite.substr(suite.rfind('/') + 1));
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(commandName(parentOf(menu[0])), "sh") << "the forced command's shell is not the program's parent: no wrapper to keep alive";
     term.send("1");
     ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
     term.send("13\r");

@@ -78,23 +78,38 @@ void run(const std::vector<std::string>& command) {
 
 }  // namespace
 
-std::vector<pid_t> childrenOf(pid_t parent) {
-    std::vector<pid_t> found;
+pid_t parentOf(pid_t pid) {
+    const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
+    const auto paren = stat.rfind(')');
+    if (paren == std::string::npos) return -1;
+    std::istringstream rest(stat.substr(paren + 2));
+    std::string state;
+    pid_t parent = -1;
+    rest >> state >> parent;
+    return parent;
+}
+
+namespace {
+
+// Every process and its parent, read once.
+std::vector<std::pair<pid_t, pid_t>> processTable() {
+    std::vector<std::pair<pid_t, pid_t>> table;
     DIR* proc = opendir("/proc");
-    if (!proc) return found;
+    if (!proc) return table;
     while (dirent* entry = readdir(proc)) {
         const pid_t pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
-        const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
-        const auto paren = stat.rfind(')');
-        if (paren == std::string::npos) continue;
-        std::istringstream rest(stat.substr(paren + 2));
-        std::string state;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent) found.push_back(pid);
+        if (pid > 0) table.emplace_back(pid, parentOf(pid));
     }
     closedir(proc);
+    return table;
+}
+
+}  // namespace
+
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> found;
+    for (const auto& [pid, ppid] : processTable())
+        if (ppid == parent) found.push_back(pid);
     return found;
 }
 
@@ -212,6 +227,23 @@ std::vector<std::string> SshServer::clientArguments(bool terminal) const {
             "-o", "IdentitiesOnly=yes", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=no",
             "-o", "UserKnownHostsFile=/dev/null", "-o", "GlobalKnownHostsFile=/dev/null", "-o", "LogLevel=ERROR",
             terminal ? "-tt" : "-T", user_ + "@127.0.0.1"};
+}
+
+std::vector<pid_t> SshServer::sessionProcesses() const {
+    const auto table = processTable();
+    std::vector<pid_t> under{pid_};
+    for (std::size_t i = 0; i < under.size(); ++i)
+        for (const auto& [pid, ppid] : table)
+            if (ppid == under[i]) under.push_back(pid);
+    under.erase(under.begin());
+    return under;
+}
+
+std::vector<pid_t> SshServer::served(const std::string& name) const {
+    std::vector<pid_t> found;
+    for (pid_t pid : sessionProcesses())
+        if (commandName(pid) == name) found.push_back(pid);
+    return found;
 }
 
 std::string SshServer::log() const { return readAll(dir_.path() + "/sshd.log"); }

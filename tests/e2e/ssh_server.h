@@ -46,6 +46,11 @@ public:
     std::vector<std::string> clientArguments(bool terminal = true) const;
     int port() const { return port_; }
     pid_t pid() const { return pid_; }
+    // The processes of the server's sessions whose command name is `name`.
+    std::vector<pid_t> served(const std::string& name) const;
+    // Every process of the server's sessions (sshd's own for each, and what
+    // they run), the listener left out.
+    std::vector<pid_t> sessionProcesses() const;
     // What sshd has logged so far.
     std::string log() const;
 
@@ -60,9 +65,10 @@ private:
 
 inline constexpr char sshClientPath[] = "/usr/bin/ssh";
 
-// The processes whose parent is `parent`, and a process's command name
-// (its /proc comm).
+// The processes whose parent is `parent`; a process's parent; its command
+// name (its /proc comm).
 std::vector<pid_t> childrenOf(pid_t parent);
+pid_t parentOf(pid_t pid);
 std::string commandName(pid_t pid);
 
 }  // namespace e2e
