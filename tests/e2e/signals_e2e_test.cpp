@@ -12,6 +12,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -247,6 +248,68 @@ TEST(BreakKeyUnderAWrapper, AnotherProgramAtAHandOverIsInTheWrappersGroup) {
     EXPECT_TRUE(found) << "no row with \"" << expected << "\"";
     term.send("\r");
     EXPECT_EQ(term.waitExit(), 0);
+}
+
+// Every way out under such a wrapper gives the terminal back to it: the
+// wrapper sees the program's status, with its group in the foreground and
+// the modes restored; a terminal that takes no output (its buffer full)
+// included, once the restore gives up on it.
+TEST(BreakKeyUnderAWrapper, EveryWayOutGivesTheForegroundBack) {
+    const struct {
+        const char* name;
+        int sig;       // sent to the program, 0: none
+        bool stalled;  // the terminal's buffer filled first
+        const char* keys;
+        int status;
+    } cases[] = {
+        {"a run-time error", 0, false, "13\r", console::exitStatus::runtimeError},
+        {"SIGTERM", SIGTERM, false, "", 128 + SIGTERM},
+        {"SIGSEGV", SIGSEGV, false, "", 128 + SIGSEGV},
+        {"SIGINT sent, then a key", SIGINT, false, "x", console::exitStatus::normal},
+        {"SIGTERM on a stalled terminal", SIGTERM, true, "", 128 + SIGTERM},
+    };
+    for (const auto& c : cases) [&] {
+        SCOPED_TRACE(c.name);
+        TempDirectory dir;  // no menu program in it: the hand-over fails
+        TerminalSession term("/bin/sh", dir.path(),
+                             {"-c", std::string(HOROSCOPE_PATH) + "; echo \"after: $?\"; read line"});
+        ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+        term.settle(20ms);
+        const pid_t wrapper = term.pid();
+        pid_t program = -1;
+        std::ifstream(std::string("/proc/") + std::to_string(wrapper) + "/task/" + std::to_string(wrapper) +
+                      "/children") >>
+            program;
+        ASSERT_GT(program, 0);
+        EXPECT_EQ(term.foregroundGroup(), program) << "the program does not lead the foreground";
+        if (c.stalled) {
+            for (int i = 0; i < 200; ++i) {
+                term.resize(80, 25 + (i & 1));
+                std::this_thread::sleep_for(1ms);
+            }
+            std::this_thread::sleep_for(100ms);
+            ASSERT_GE(term.unreadOutput(), 4095u) << "the terminal's buffer did not fill";
+        }
+        if (c.sig) kill(program, c.sig);
+        if (*c.keys) {
+            std::this_thread::sleep_for(50ms);
+            term.send(c.keys);
+        }
+        if (c.stalled) {
+            for (int i = 0; i < 100 && kill(program, 0) == 0; ++i) std::this_thread::sleep_for(10ms);
+            EXPECT_NE(kill(program, 0), 0) << "the program did not end";
+        }
+        const std::string said = "after: " + std::to_string(c.status) + " ";
+        EXPECT_TRUE(term.waitFor([&] {
+            for (int r = 1; r <= 25; ++r)
+                if (term.row(r).find(said) == 0) return true;
+            return false;
+        })) << "the wrapper did not say \"" << said << "\"";
+        EXPECT_EQ(term.foregroundGroup(), wrapper);
+        EXPECT_TRUE(support::restored(term.modes()));
+        term.send("\r");
+        EXPECT_EQ(term.waitExit(), 0);
+    }();
 }
 
 }  // namespace

@@ -28,8 +28,12 @@ bool anywhere(const TerminalSession& term, const std::string& text) {
 
 // A server with one forced command, and a player logged in to it.
 struct Served {
-    explicit Served(const std::string& forcedCommand, bool terminal = true)
-        : server(forcedCommand), player(sshClientPath, dir.path(), server.clientArguments(terminal)) {}
+    explicit Served(const std::string& forcedCommand, bool terminal = true, const std::string& clientCommand = "")
+        : server(forcedCommand), player(sshClientPath, dir.path(), withCommand(server.clientArguments(terminal), clientCommand)) {}
+    static std::vector<std::string> withCommand(std::vector<std::string> arguments, const std::string& command) {
+        if (!command.empty()) arguments.push_back(command);
+        return arguments;
+    }
     TempDirectory dir;
     SshServer server;
     TerminalSession player;
@@ -150,17 +154,19 @@ TEST(ServedOverSsh, ARunTimeErrorEndsTheSession) {
     }();
 }
 
-// Without a terminal (`ssh -T`, and so a subsystem or a client's own
-// command, which the forced command replaces) each program says it needs
-// one and ends with status 1.
+// Without a terminal (`ssh -T`, as a subsystem such as sftp asks too) each
+// program says it needs one and ends with status 1; a command the client
+// names is never run, the forced command runs instead.
 TEST(ServedOverSsh, WithoutATerminalEachProgramSaysSoAndEnds1) {
     ASSERT_EQ(missingOpenSsh(), "");
-    for (const char* program : {FORTUNE_SUITE_PATH, HOROSCOPE_PATH, TABLETS_PATH, MINDCARDS_PATH}) [&] {
-        SCOPED_TRACE(program);
-        Served s("/bin/sh -c " + std::string(program), false);
-        EXPECT_EQ(s.player.waitExit(10s), 1) << s.server.log();
-        EXPECT_TRUE(anywhere(s.player, "This program needs a terminal")) << s.player.row(1);
-    }();
+    for (const char* program : {FORTUNE_SUITE_PATH, HOROSCOPE_PATH, TABLETS_PATH, MINDCARDS_PATH})
+        for (const char* command : {"", "echo shell-$((6*7))"}) [&] {
+            SCOPED_TRACE(std::string(program) + (*command ? ", the client naming a command" : ""));
+            Served s("/bin/sh -c " + std::string(program), false, command);
+            EXPECT_EQ(s.player.waitExit(10s), 1) << s.server.log();
+            EXPECT_TRUE(anywhere(s.player, "This program needs a terminal")) << s.player.row(1);
+            EXPECT_EQ(s.player.output().find("shell-42"), std::string::npos);
+        }();
 }
 
 }  // namespace
