@@ -148,7 +148,7 @@ void measure(const Served& what, int sessions, double idleSeconds) {
 int main(int argc, char** argv) {
     const int sessions = std::clamp(argc > 1 ? std::atoi(argv[1]) : 10, 1, maxSessions);
     const double idleSeconds = std::clamp(argc > 2 ? std::atof(argv[2]) : 5.0, 1.0, 60.0);
-    if (const std::string missing = e2e::missingOpenSsh(); !missing.empty()) {
+    if (const std::string missing = e2e::sshServerUnavailable(); !missing.empty()) {
         std::fprintf(stderr, "%s\n", missing.c_str());
         return 1;
     }

@@ -46,7 +46,7 @@ void typeBreakThenAKey(TerminalSession& term) {
 }
 
 TEST(ServedOverSsh, TheMenuEachProgramAndTheHandOversThenTheBreakKey) {
-    ASSERT_EQ(missingOpenSsh(), "");
+    ASSERT_EQ(sshServerUnavailable(), "");
     Served s("/bin/sh -c " + std::string(FORTUNE_SUITE_PATH));
     TerminalSession& term = s.player;
     ASSERT_TRUE(term.waitForText(22, menuPrompt, 10s)) << s.server.log();
@@ -77,7 +77,7 @@ TEST(ServedOverSsh, TheMenuEachProgramAndTheHandOversThenTheBreakKey) {
 // Ctrl+\ then a key ends the session with status 0 under each form of the
 // forced command; where a command follows the program, it runs and sees 0.
 TEST(ServedOverSsh, TheBreakKeyEndsTheSessionWithStatus0) {
-    ASSERT_EQ(missingOpenSsh(), "");
+    ASSERT_EQ(sshServerUnavailable(), "");
     const std::string horoscope = HOROSCOPE_PATH;
     const struct {
         const char* name;
@@ -104,7 +104,7 @@ TEST(ServedOverSsh, TheBreakKeyEndsTheSessionWithStatus0) {
 // shell's command typed at the menu does nothing, and leaving ends the
 // session.
 TEST(ServedOverSsh, NoKeyGivesAShell) {
-    ASSERT_EQ(missingOpenSsh(), "");
+    ASSERT_EQ(sshServerUnavailable(), "");
     Served s("/bin/sh -c " + std::string(FORTUNE_SUITE_PATH));
     TerminalSession& term = s.player;
     ASSERT_TRUE(term.waitForText(22, menuPrompt, 10s)) << s.server.log();
@@ -127,7 +127,7 @@ TEST(ServedOverSsh, NoKeyGivesAShell) {
 // nothing after it. Here horoscope's hand-over to the menu program finds
 // no menu, or one that cannot run.
 TEST(ServedOverSsh, ARunTimeErrorEndsTheSession) {
-    ASSERT_EQ(missingOpenSsh(), "");
+    ASSERT_EQ(sshServerUnavailable(), "");
     const struct {
         const char* name;
         const char* menuFile;  // what stands in the menu program's place; nullptr: nothing
@@ -158,7 +158,7 @@ TEST(ServedOverSsh, ARunTimeErrorEndsTheSession) {
 // program says it needs one and ends with status 1; a command the client
 // names is never run, the forced command runs instead.
 TEST(ServedOverSsh, WithoutATerminalEachProgramSaysSoAndEnds1) {
-    ASSERT_EQ(missingOpenSsh(), "");
+    ASSERT_EQ(sshServerUnavailable(), "");
     for (const char* program : {FORTUNE_SUITE_PATH, HOROSCOPE_PATH, TABLETS_PATH, MINDCARDS_PATH})
         for (const char* command : {"", "echo shell-$((6*7))"}) [&] {
             SCOPED_TRACE(std::string(program) + (*command ? ", the client naming a command" : ""));

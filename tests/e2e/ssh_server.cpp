@@ -144,23 +144,24 @@ std::string loginSettings(const std::string& user, const std::string& forcedComm
 
 }  // namespace
 
-std::string missingOpenSsh() {
+std::string sshServerUnavailable() {
     if (!executable(sshdPath))
         return std::string(sshdPath) + " is not installed (package openssh-server: scripts/setup.sh --tests installs it)";
     for (const char* client : {sshClientPath, keygenPath})
         if (!executable(client))
             return std::string(client) + " is not installed (package openssh-client: scripts/setup.sh --tests installs it)";
+    if (getuid() != 0) return "serving through sshd needs root: sshd gives a session its terminal only as root";
     return "";
 }
 
 SshServer::SshServer(const std::string& forcedCommand, int maxStartups) {
-    if (const std::string missing = missingOpenSsh(); !missing.empty()) throw std::runtime_error(missing);
+    if (const std::string missing = sshServerUnavailable(); !missing.empty()) throw std::runtime_error(missing);
     const passwd* me = getpwuid(getuid());
     if (!me) throw std::runtime_error("who am I?");
     user_ = me->pw_name;
     // sshd's privilege separation needs its empty folder, which its system
     // service makes at boot; a machine without the service has none.
-    if (getuid() == 0) mkdir("/run/sshd", 0755);
+    mkdir("/run/sshd", 0755);
     const std::string& d = dir_.path();
     run({keygenPath, "-q", "-t", "ed25519", "-N", "", "-f", d + "/host_key"});
     run({keygenPath, "-q", "-t", "ed25519", "-N", "", "-f", d + "/client_key"});

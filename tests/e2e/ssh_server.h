@@ -3,12 +3,13 @@
 // key and authorized keys in a temporary folder, the login's settings those
 // of the packaged snippet (packaging/ssh/) with the forced command given.
 //
-// The login is the user running the tests. As root (CI, a fresh Debian
-// root): `PermitRootLogin forced-commands-only`, the key marked with a
-// forced command of its own (/bin/false) that the snippet's ForceCommand
-// must override, or nothing runs. Root's login shell is often bash, which
-// runs a lone command by exec and so would hide a wrapper; the commands
-// given here name /bin/sh themselves where a wrapper is wanted.
+// The login is root, who runs the tests (CI, a fresh Debian root): sshd
+// gives a session a terminal only when it runs as root. Root may log in
+// only with a forced command (`PermitRootLogin forced-commands-only`), so
+// the key is marked with one of its own (/bin/false), which the snippet's
+// ForceCommand must override, or nothing runs. Root's login shell is often
+// bash, which runs a lone command by exec and so would hide a wrapper; the
+// commands given here name /bin/sh themselves where a wrapper is wanted.
 //
 // Nothing is left behind: the sshd runs in the foreground as a child of the
 // test (it dies with the test, PR_SET_PDEATHSIG), and is stopped with its
@@ -26,9 +27,11 @@
 
 namespace e2e {
 
-// What is missing to run an sshd and its client, with the package to
-// install; "" when nothing is.
-std::string missingOpenSsh();
+// Why this machine cannot serve through an sshd of its own: a missing
+// program (with the package to install), or not being root (sshd gives a
+// session its terminal only as root: it hands the terminal to the tty
+// group); "" when it can.
+std::string sshServerUnavailable();
 
 class SshServer {
 public:
