@@ -17,7 +17,7 @@ namespace {
 // signal handlers; and, between a hand-over to another program and its
 // start, the group rejoined.
 volatile sig_atomic_t startingGroup = 0;
-pid_t rejoinedGroup = 0;
+volatile sig_atomic_t rejoinedGroup = 0;
 
 // tcsetpgrp from a process outside the foreground would stop it (SIGTTOU):
 // held for the call. Async-signal-safe.
@@ -89,6 +89,26 @@ void rejoinStartingGroup() {
     if (group <= 0) return;
     giveBackForeground();
     if (setpgid(0, group) == 0) rejoinedGroup = group;
+}
+
+bool ownsForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
+void rejoinOutsideForeground() {
+    const pid_t group = startingGroup;
+    if (group <= 0 || ownsForeground()) return;
+    const int saved = errno;
+    if (setpgid(0, group) == 0) {
+        startingGroup = 0;
+        rejoinedGroup = group;
+    }
+    errno = saved;
+}
+
+void retakeInForeground() {
+    if (rejoinedGroup <= 0 || !ownsForeground()) return;
+    const int saved = errno;
+    retakeForeground();
+    errno = saved;
 }
 
 void retakeForeground() {

@@ -30,10 +30,17 @@
 //
 // Stopped from outside (SIGTSTP), the program keeps the foreground: the
 // wrapper waits for it all the while, and a continue finds the terminal as
-// it was left. Known limit: where an interactive shell runs the wrapper as a
-// job and the whole job is stopped (`kill -TSTP -<job>`), the signal reaches
-// the wrapper and not the program, which now has a group of its own; a stop
-// key cannot do this (the suspend key is off while a program runs).
+// it was left. Where an interactive shell runs the wrapper as a job and the
+// whole job is stopped (`kill -TSTP -<job>`: no key can, the suspend key
+// being off while a program runs), the stop reaches the wrapper, not the
+// program, and the shell takes the terminal; the program, now outside the
+// foreground, goes back into the wrapper's group at the first key typed to
+// the shell or its first use of the terminal (SIGTTIN, SIGTTOU, signals.h)
+// and stops there, so that the shell's `fg`
+// continues it with its job; in the foreground again, it takes a group of
+// its own again. Until it touches the terminal it may still write to it
+// (a timed screen), as any process outside the foreground may where the
+// terminal's TOSTOP is off.
 #pragma once
 
 #include <sys/types.h>
@@ -62,6 +69,12 @@ void giveBackForeground();
 std::string foregroundForHandOver();
 void rejoinStartingGroup();
 void retakeForeground();
+
+// Job control under a wrapper (above), async-signal-safe: outside the
+// foreground, back into the wrapper's group; and, in the foreground, out of
+// it again (nothing where the program never left its own group).
+void rejoinOutsideForeground();
+void retakeInForeground();
 
 // The group a value of groupVariable names for the process `self`; none
 // where it is malformed or names another process.

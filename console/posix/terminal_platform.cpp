@@ -281,6 +281,7 @@ void TerminalPlatform::waitForKey(Nanos deadline) {
     const struct timespec timeout = toTimespec(until - now());
     ppoll(fds, rawModeActive() ? 2 : 1, until == noDeadline ? nullptr : &timeout, nullptr);
     if (fds[0].revents & POLLIN) drainWakePipe();
+    if ((fds[1].revents & POLLIN) && !inForeground()) stopOutsideForeground();
     handleSignals();
 }
 
