@@ -33,14 +33,13 @@
 // it was left. Where an interactive shell runs the wrapper as a job and the
 // whole job is stopped (`kill -TSTP -<job>`: no key can, the suspend key
 // being off while a program runs), the stop reaches the wrapper, not the
-// program, and the shell takes the terminal; the program, now outside the
+// program, and the shell takes the terminal. The program, now outside the
 // foreground, goes back into the wrapper's group at the first key typed to
-// the shell or its first use of the terminal (SIGTTIN, SIGTTOU, signals.h)
-// and stops there, so that the shell's `fg`
-// continues it with its job; in the foreground again, it takes a group of
-// its own again. Until it touches the terminal it may still write to it
-// (a timed screen), as any process outside the foreground may where the
-// terminal's TOSTOP is off.
+// the shell or its first use of the terminal (SIGTTIN, SIGTTOU; signals.h)
+// and stops there, so that the shell's `fg` continues it with its job; in
+// the foreground again, it takes a group of its own again. Until then it
+// may still write to the terminal (a timed screen), as any process outside
+// the foreground may where the terminal's TOSTOP is off.
 #pragma once
 
 #include <sys/types.h>
