@@ -31,6 +31,8 @@ bool setForeground(pid_t group) {
     return done;
 }
 
+bool ownsForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
 bool parsePositive(const char*& at, const char* end, pid_t& into) {
     const auto [next, error] = std::from_chars(at, end, into);
     if (error != std::errc{} || next == at || into <= 0) return false;
@@ -90,8 +92,6 @@ void rejoinStartingGroup() {
     giveBackForeground();
     if (setpgid(0, group) == 0) rejoinedGroup = group;
 }
-
-bool ownsForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
 void rejoinOutsideForeground() {
     const pid_t group = startingGroup;
