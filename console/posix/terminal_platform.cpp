@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "console/model/exit_status.h"
+#include "console/posix/foreground.h"
 #include "console/posix/signals.h"
 #include "console/posix/suite_note.h"
 #include "console/posix/terminal_state.h"
@@ -95,6 +96,7 @@ TerminalPlatform::TerminalPlatform() : renderer_(checkedProfile()), sound_(monot
     if (!saveTerminalModes()) cannotSetUp("tcgetattr");
     if (!installSignalHandlers()) cannotSetUp("signals");
     std::atexit(restoreTerminal);
+    takeForeground();  // the break key's signal for this program alone
     if (!enterRawMode()) {
         const int error = errno;
         restoreModes();  // where part of the change was made
@@ -111,6 +113,7 @@ Nanos TerminalPlatform::now() { return monotonicNanos(); }
 
 void TerminalPlatform::terminalGone() {
     forgetTerminal();  // nothing can be restored on a terminal that is gone
+    giveBackForeground();  // where it is still there (a write error)
     sound_.close();
     std::_Exit(exitStatus::terminalLost);
 }
@@ -278,6 +281,7 @@ void TerminalPlatform::waitForKey(Nanos deadline) {
     const struct timespec timeout = toTimespec(until - now());
     ppoll(fds, rawModeActive() ? 2 : 1, until == noDeadline ? nullptr : &timeout, nullptr);
     if (fds[0].revents & POLLIN) drainWakePipe();
+    if ((fds[1].revents & POLLIN) && !inForeground()) stopOutsideForeground();
     handleSignals();
 }
 
@@ -322,17 +326,28 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
     // across execve (it releases them once it owns the terminal); for any
     // other, the restore stays armed up to execve, and a break that came
     // meanwhile ends the suite here, as it would at the next key.
+    // A program of the suite goes on in this process group as the
+    // terminal's foreground, told whom to give it back to; any other is
+    // started in the group the terminal had before, as a shell would start it.
     const bool suite = isSuiteProgram(name.c_str());
     holdSignals();
     if (suite) passBreakOn();
     giveBackModes();
     signalsForHandOver();
-    if (!suite) {
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+    std::string group;
+    if (suite) {
+        group = foregroundForHandOver();
+        if (!group.empty()) environment.push_back(group.data());
+    } else {
+        rejoinStartingGroup();
         releaseSignals();
         if (breakPending()) endAtBreak();
     }
+    environment.push_back(nullptr);
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
-    execve(name.c_str(), argv, environ);
+    execve(name.c_str(), argv, environment.data());
     int error = errno;
     // A missing directory on the way is "path not found", not "file not found".
     if (error == ENOENT) {
@@ -341,6 +356,8 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
         if (slash != std::string::npos && slash > 0 && stat(name.substr(0, slash).c_str(), &st) != 0) error = ENOTDIR;
     }
     signalsAfterFailedHandOver();
+    if (!suite) holdSignals();
+    retakeForeground();
     enterRawMode();
     releaseSignals();
     return error;

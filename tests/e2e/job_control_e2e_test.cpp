@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "terminal_session.h"
 
@@ -166,6 +167,36 @@ TEST_F(JobControl, StartedInTheBackgroundWaitsForTheForeground) {
     term.send("7");
     EXPECT_TRUE(term.waitFor("the 7 typed at row 14, column 50", [&] { return term.cell(14, 50).text == "7"; }));
     kill(pid, SIGTERM);
+}
+
+// A wrapper run as a job (`sh -c`, sharing its process group with nobody
+// but the program, which leads one of its own while it runs): the whole job
+// stopped from outside, the shell takes the terminal; `fg` brings the job
+// back, the program with it, its screen whole and its keys answered, and
+// the break then ends it alone, the wrapper going on with status 0.
+TEST_F(JobControl, AWrappersJobStoppedAndBroughtBackBringsTheProgram) {
+    EXPECT_TRUE(term.waitForText(1, "$"));
+    term.send("sh -c '" + std::string(HOROSCOPE_PATH) + "; echo \"after: $?\"'\r");
+    pid_t wrapper = -1, pid = -1;
+    ASSERT_TRUE(term.waitFor([&] { return (wrapper = childNamed(term.pid(), "sh")) > 0; }));
+    ASSERT_TRUE(term.waitFor([&] { return (pid = childNamed(wrapper, "horoscope")) > 0; }));
+    ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+    term.settle(100ms);
+    const std::vector<Cell> menu = snapshot(term);
+
+    kill(-wrapper, SIGTSTP);  // the job's group: the wrapper alone now
+    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "Stopped"); }));
+    term.send("echo answered-$((6*7))\r");
+    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "answered-42"); }));
+    term.send("fg\r");
+    ASSERT_TRUE(term.waitFor([&] { return sameScreen(snapshot(term), menu); })) << "state " << state(pid);
+    term.send("7");
+    EXPECT_TRUE(term.waitFor([&] { return term.cell(14, 50).text == "7"; })) << "the program's modes not set again";
+    EXPECT_EQ(term.foregroundGroup(), pid) << "the program does not lead the foreground again";
+    term.send("\x1c");
+    std::this_thread::sleep_for(50ms);
+    term.send("x");
+    EXPECT_TRUE(term.waitFor([&] { return anywhere(term, "after: 0"); })) << "the wrapper did not go on";
 }
 
 }  // namespace

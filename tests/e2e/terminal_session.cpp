@@ -294,6 +294,8 @@ struct termios TerminalSession::modes() const {
     return t;
 }
 
+pid_t TerminalSession::foregroundGroup() const { return tcgetpgrp(master_); }
+
 void TerminalSession::hangUp() {
     close(master_);
     master_ = -1;

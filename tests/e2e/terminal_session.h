@@ -85,6 +85,8 @@ public:
     bool stillRunningAfter(std::chrono::milliseconds time);
     // The terminal's modes as the program left them.
     struct termios modes() const;
+    // The terminal's foreground process group.
+    pid_t foregroundGroup() const;
     std::size_t bytesReceived() const { return received_; }
     const std::string& output() const { return output_; }
     pid_t pid() const { return pid_; }
