@@ -83,7 +83,7 @@ void measure(const Served& what, int sessions, double idleSeconds) {
                                                                  server.clientArguments(), 80, 25));
     int failed = 0;
     for (auto& p : players) {
-        if (p->waitFor([&] { return what.ready(*p); }, 60s)) {
+        if (p->waitFor("the first screen", [&] { return what.ready(*p); }, 60s)) {
             login.push_back(ms(Clock::now() - start));
         } else {
             ++failed;
@@ -128,7 +128,7 @@ void measure(const Served& what, int sessions, double idleSeconds) {
             const bool forth = round % 2 == 0;
             const auto sent = Clock::now();
             p->send(forth ? what.key : what.back);
-            if (p->waitFor([&] { return what.changed(*p, forth); }, 2s)) {
+            if (p->waitFor("the key's screen", [&] { return what.changed(*p, forth); }, 2s)) {
                 latency.push_back(ms(Clock::now() - sent));
             } else {
                 ++lost;

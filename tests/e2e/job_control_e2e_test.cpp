@@ -178,25 +178,25 @@ TEST_F(JobControl, AWrappersJobStoppedAndBroughtBackBringsTheProgram) {
     EXPECT_TRUE(term.waitForText(1, "$"));
     term.send("sh -c '" + std::string(HOROSCOPE_PATH) + "; echo \"after: $?\"'\r");
     pid_t wrapper = -1, pid = -1;
-    ASSERT_TRUE(term.waitFor([&] { return (wrapper = childNamed(term.pid(), "sh")) > 0; }));
-    ASSERT_TRUE(term.waitFor([&] { return (pid = childNamed(wrapper, "horoscope")) > 0; }));
+    ASSERT_TRUE(term.waitFor("the wrapper sh", [&] { return (wrapper = childNamed(term.pid(), "sh")) > 0; }));
+    ASSERT_TRUE(term.waitFor("horoscope under the wrapper", [&] { return (pid = childNamed(wrapper, "horoscope")) > 0; }));
     ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
     term.settle(100ms);
     const std::vector<Cell> menu = snapshot(term);
 
     kill(-wrapper, SIGTSTP);  // the job's group: the wrapper alone now
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "Stopped"); }));
+    ASSERT_TRUE(term.waitFor("the shell's \"Stopped\"", [&] { return anywhere(term, "Stopped"); }));
     term.send("echo answered-$((6*7))\r");
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "answered-42"); }));
+    ASSERT_TRUE(term.waitFor("the shell's answer", [&] { return anywhere(term, "answered-42"); }));
     term.send("fg\r");
-    ASSERT_TRUE(term.waitFor([&] { return sameScreen(snapshot(term), menu); })) << "state " << state(pid);
+    ASSERT_TRUE(term.waitFor("the menu drawn again after fg", [&] { return sameScreen(snapshot(term), menu); })) << "state " << state(pid);
     term.send("7");
-    EXPECT_TRUE(term.waitFor([&] { return term.cell(14, 50).text == "7"; })) << "the program's modes not set again";
+    EXPECT_TRUE(term.waitFor("the 7 echoed", [&] { return term.cell(14, 50).text == "7"; })) << "the program's modes not set again";
     EXPECT_EQ(term.foregroundGroup(), pid) << "the program does not lead the foreground again";
     term.send("\x1c");
     std::this_thread::sleep_for(50ms);
     term.send("x");
-    EXPECT_TRUE(term.waitFor([&] { return anywhere(term, "after: 0"); })) << "the wrapper did not go on";
+    EXPECT_TRUE(term.waitFor("the wrapper's \"after: 0\"", [&] { return anywhere(term, "after: 0"); })) << "the wrapper did not go on";
 }
 
 }  // namespace

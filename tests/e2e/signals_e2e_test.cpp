@@ -210,7 +210,7 @@ TEST(BreakKeyUnderAWrapper, EndsTheProgramAloneAndTheWrapperSeesStatus0) {
         std::this_thread::sleep_for(50ms);
         term.send("x");
         if (c.wrapped) {
-            ASSERT_TRUE(term.waitFor([&] {
+            ASSERT_TRUE(term.waitFor("the wrapper's \"after: \" line", [&] {
                 for (int r = 1; r <= 25; ++r)
                     if (term.row(r).find("after: ") == 0) return true;
                 return false;
@@ -238,7 +238,7 @@ TEST(BreakKeyUnderAWrapper, AnotherProgramAtAHandOverIsInTheWrappersGroup) {
     ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
     term.send("13\r");
     const std::string expected = "group " + std::to_string(term.pid()) + " foreground " + std::to_string(term.pid());
-    ASSERT_TRUE(term.waitFor([&] {
+    ASSERT_TRUE(term.waitFor("the wrapper's \"after: 0\"", [&] {
         for (int r = 1; r <= 25; ++r)
             if (term.row(r).find("after: 0") == 0) return true;
         return false;
@@ -300,7 +300,7 @@ TEST(BreakKeyUnderAWrapper, EveryWayOutGivesTheForegroundBack) {
             EXPECT_NE(kill(program, 0), 0) << "the program did not end";
         }
         const std::string said = "after: " + std::to_string(c.status) + " ";
-        EXPECT_TRUE(term.waitFor([&] {
+        EXPECT_TRUE(term.waitFor("the wrapper's \"" + said + "\"", [&] {
             for (int r = 1; r <= 25; ++r)
                 if (term.row(r).find(said) == 0) return true;
             return false;
