@@ -85,14 +85,26 @@ export function answeredKeyEvent() {
   return at;
 }
 
+// A key that types its character: one character, and neither Ctrl, Alt nor
+// Meta (AltGr, which some systems report as Ctrl+Alt, types).
+function typesCharacter(event) {
+  const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+  return [...event.key].length === 1 && !event.metaKey && (altGraph || !(event.ctrlKey || event.altKey));
+}
+
 // A physical keyboard's key. The key events an on-screen keyboard sends
 // for what it types (229, "Unidentified", "Process", or while composing)
-// carry no key: its text comes in the input events below. A key taken
-// here is kept from the browser, which then inserts no text for it.
+// carry no key: its text comes in the input events below. While the
+// editable element has the focus, a key that types a character is left to
+// its input event too, whatever its key event says (some on-screen
+// keyboards send a digit's real key code and then its text): each key is
+// taken once. A key taken here is kept from the browser, which then
+// inserts no text for it.
 function onKeyDown(event) {
   if (!keys.taking) return;
   startAudio();
   if (event.keyCode === 229 || event.key === 'Unidentified' || event.key === 'Process' || event.isComposing) return;
+  if (event.target === keys.element && typesCharacter(event)) return;
   // A focused key-row button answers Enter and Space itself.
   if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
   if (keyNamed(event.key, event.code, flags(event), event.timeStamp) !== outcome.browser) event.preventDefault();

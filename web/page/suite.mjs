@@ -90,7 +90,9 @@ startPanel(page.text);
 watchLayout(page);
 watchKeys(page.editable);
 watchKeyRow(page.keys);
-for (const type of ['pointerdown', 'touchstart']) window.addEventListener(type, startAudio, { passive: true });
+// Sound may start at any event that is a user activation: a mouse button
+// down, a touch lifted (the end of a tap), a click, a key (input.mjs).
+for (const type of ['pointerdown', 'pointerup', 'touchend', 'click']) window.addEventListener(type, startAudio, { capture: true, passive: true });
 // A tap or click on the screen brings up the on-screen keyboard: the
 // editable element takes the focus, within the gesture as browsers ask.
 page.program.addEventListener('click', () => page.editable.focus({ preventScroll: true }));
