@@ -14,7 +14,7 @@ import { announce, keyTaken as readingKeyTaken } from './reading.mjs';
 import { tell } from './events.mjs';
 
 const typeAheadLimit = 256;
-const flag = { shift: 1, alt: 2, ctrl: 4, meta: 8, altGraph: 16, composing: 32 };
+export const flag = { shift: 1, alt: 2, ctrl: 4, meta: 8, altGraph: 16, composing: 32 };
 const keyForBrowser = -1;
 const keyBreak = -2;
 const keyNone = -3;

@@ -24,9 +24,42 @@ export function readableScreen() {
   return grid.rows.map((r) => readableRow(r.textContent)).filter((line) => line !== '').join('\n');
 }
 
-// The text panel's text.
+// Wrapped prose: a row written with single spaces only, the row before it
+// filled to near its width (a frame's glyphs not counted) and single-spaced
+// too, continues that row's paragraph; rows of a table (columns apart by
+// runs of blanks), short rows and blank rows do not.
+const proseMinimum = 40;  // characters in the row a wrapped one continues
+const prose = (raw) => raw !== '' && !/\s{2,}/.test(raw);
+const rowBody = (text) => text.replace(decoration, ' ').trim();
+
+// The text panel's text: the screen in paragraphs, and its prompt apart
+// (the cursor's row where the cursor shows, else the last block of rows,
+// the last row of it if it is longer than a few), to be kept in view.
 export function panelText() {
-  return readableScreen();
+  const lines = grid.rows.map((r) => ({ raw: rowBody(r.textContent), text: readableRow(r.textContent) }));
+  const promptRows = new Set();
+  if (grid.cursor.visible && lines[grid.cursor.row - 1].text !== '') {
+    promptRows.add(grid.cursor.row - 1);
+  } else {
+    let last = lines.length - 1;
+    while (last >= 0 && lines[last].text === '') --last;
+    let first = last;
+    while (first > 0 && lines[first - 1].text !== '') --first;
+    for (let r = last - first < 3 ? first : last; r >= 0 && r <= last; ++r) promptRows.add(r);
+  }
+  const paragraphs = [];
+  let open = false;  // the last paragraph may go on in the next row
+  lines.forEach((line, r) => {
+    if (promptRows.has(r) || line.text === '') {
+      open = false;
+      return;
+    }
+    if (open && prose(line.raw)) paragraphs[paragraphs.length - 1] += ` ${line.text}`;
+    else paragraphs.push(line.text);
+    open = prose(line.raw) && line.raw.length >= proseMinimum;
+  });
+  const prompt = [...promptRows].map((r) => lines[r].text).join('\n');
+  return { paragraphs, prompt };
 }
 
 // A new screen is announced through the polite live region once it has

@@ -21,14 +21,23 @@ const element = (id) => document.getElementById(id);
 const page = {
   main: element('main'), program: element('program'), screen: element('screen'), editable: element('keyboard'),
   keys: element('keys'), text: element('text'), reading: element('reading'), notice: element('notice'),
-  firstScreenShown: false,
+  status: element('status'), title: document.querySelector('h1').textContent, firstScreenShown: false,
 };
+const touchScreen = navigator.maxTouchPoints > 0;
+
+// What the page itself says to a screen reader (not the screen's reading):
+// polite, in a live region of its own.
+function say(text) {
+  page.status.textContent = text;
+}
 
 // ---------------------------------------------------------------- the console's calls
 
 // The console starts: its palette, its decision on key events, and the
 // keys the program's key row offers.
 function start(palette, decide, programKeys) {
+  say(`${page.title}. Every key goes to the program, which says on its screen how to leave it; ` +
+    (touchScreen ? 'the Break button of the key row breaks it off.' : 'Ctrl+Pause or Ctrl+Backslash breaks it off.'));
   installPalette(palette);
   buildKeyRow(page.keys, programKeys);
   layout();
@@ -69,10 +78,32 @@ async function handOver() {
   return new Promise(() => {});  // this page's program never goes on
 }
 
+// The program has ended (a break, or an error it could not go on from):
+// its last screen stays, and the page says so and offers to start it again
+// (Enter) or to go back to the index page (Escape).
 function ended(status) {
   stopSound();
   stopKeys();
   document.documentElement.dataset.ended = String(status);
+  const again = () => window.location.reload();
+  const back = () => window.location.assign(indexPage);
+  const box = document.createElement('section');
+  box.id = 'ended';
+  box.setAttribute('aria-labelledby', 'ended-title');
+  const heading = Object.assign(document.createElement('h2'), { id: 'ended-title', textContent: `${page.title} has ended` });
+  const startAgain = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Start again' });
+  startAgain.addEventListener('click', again);
+  const goBack = Object.assign(document.createElement('a'), { href: indexPage, textContent: 'Back to the programs' });
+  box.append(heading, startAgain, goBack);
+  page.keys.inert = true;
+  page.main.appendChild(box);
+  window.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.target.closest('#ended')) return;
+    if (event.key === 'Enter') again();
+    if (event.key === 'Escape') back();
+  });
+  say(`${page.title} has ended. Press Enter or the Start again button to start it again, ` +
+    'or Escape or the Back to the programs link to go back to the list of programs.');
   tell('ended', { status });
 }
 
@@ -86,7 +117,7 @@ window.SuitePage = {
 
 buildGrid(page.screen);
 startReading(page.reading);
-startPanel(page.text);
+startPanel(page.text, page.editable);
 watchLayout(page);
 watchKeys(page.editable);
 watchKeyRow(page.keys);
@@ -119,4 +150,4 @@ loader.src = `${document.body.dataset.program}.js`;
 loader.addEventListener('error', () => showTrouble(`${loader.src} did not load`));
 document.body.appendChild(loader);
 
-registerWorker();
+registerWorker(layout);

@@ -20,7 +20,10 @@ after(() => browser.close());
 // axe-core's serious and critical findings on the page as it stands.
 async function seriousViolations(page) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axePath });
-  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  // With the rule that a control's name begins with its visible label, which
+  // axe counts as experimental.
+  const violations = await page.evaluate(async () =>
+    (await window.axe.run(document, { rules: { 'label-content-name-mismatch': { enabled: true } } })).violations);
   return violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
@@ -114,9 +117,10 @@ test('the program area has the focus, a role, and a name that says what it is an
     assert.match(area.name, /how to leave it/);
     assert.equal(await page.locator('main h1').textContent(), title);
     assert.equal(await page.locator('main').count(), 1);
-    // The key row's buttons have names.
-    const names = await page.locator('#keys button').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label') || b.textContent));
-    assert.deepEqual(names.slice(0, 4), ['Esc', 'Enter', 'Space', 'Backspace']);
+    // The key row's buttons have names, each beginning with its label.
+    const buttons = await page.locator('#keys button').evaluateAll((bs) => bs.map((b) => [b.textContent, b.getAttribute('aria-label') || b.textContent]));
+    assert.deepEqual(buttons.slice(0, 4).map(([, name]) => name), ['Esc', 'Enter', 'Space', '\u232b Backspace']);
+    for (const [label, name] of buttons) assert.ok(name.startsWith(label), `${name} begins with ${label}`);
     await page.context().close();
   }
 });
