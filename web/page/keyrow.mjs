@@ -55,9 +55,13 @@ function askToBreak() {
     const question = Object.assign(document.createElement('p'), { id: 'break-question', textContent: 'Break off the program?' });
     const yes = button('Break off');
     const no = button('Go on');
+    // The console acts on a break when the program next takes a key (a
+    // keyboard's player presses one): the button hands it one at once, an
+    // Enter that the break keeps from the program, so that it ends now.
     yes.addEventListener('click', (event) => {
       dialog.close();
       keyNamed('Pause', 'Pause', flag.ctrl, event.timeStamp);
+      keyNamed('Enter', '', 0, event.timeStamp);
     });
     no.addEventListener('click', () => dialog.close());
     dialog.addEventListener('close', () => keyRow.focusBefore && keyRow.focusBefore.focus({ preventScroll: true }));
