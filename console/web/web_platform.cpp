@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal/cp437.h"
@@ -19,7 +21,8 @@
 // promise they return settles, which hands the tab back to the browser.
 
 // clang-format off
-EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize, const char* keyRow, int keyRowSize), {
+EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize, const char* keyRow, int keyRowSize,
+                       const char* protocol, int protocolSize), {
     // A key event's names go to the console as UTF-8 in `names`, the key's
     // in its first half and the code's in the second, each ending in a zero.
     const half = namesSize >> 1;
@@ -31,7 +34,8 @@ EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize,
         put(key, names);
         put(code, names + half);
         return _suite_key_event(names, names + half, flags);
-    }, new TextDecoder().decode(HEAPU8.subarray(keyRow, keyRow + keyRowSize)));
+    }, new TextDecoder().decode(HEAPU8.subarray(keyRow, keyRow + keyRowSize)),
+    JSON.parse(new TextDecoder().decode(HEAPU8.subarray(protocol, protocol + protocolSize))));
 });
 EM_JS(void, js_draw_row, (int row, const unsigned short* glyphs, const unsigned char* attributes), {
     SuitePage.drawRow(row, HEAPU16.subarray(glyphs >> 1, (glyphs >> 1) + 80), HEAPU8.subarray(attributes, attributes + 80));
@@ -70,6 +74,29 @@ namespace {
 // The hand-over's outcomes as the page reports them.
 enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUnreachable = 3 };
 
+// The key protocol as the page learns it at the start (JSON): the modifier
+// flags it passes with a key event, and the decisions suite_key_event
+// answers with, by name.
+std::string keyProtocol() {
+    std::string json = "{\"flags\":{";
+    const auto add = [&json](std::string_view name, int value, bool last) {
+        json += '"';
+        json += name;
+        json += "\":" + std::to_string(value) + (last ? "" : ",");
+    };
+    add("shift", browserFlag::shift, false);
+    add("alt", browserFlag::alt, false);
+    add("ctrl", browserFlag::ctrl, false);
+    add("meta", browserFlag::meta, false);
+    add("altGraph", browserFlag::altGraph, false);
+    add("composing", browserFlag::composing, true);
+    json += "},\"decisions\":{";
+    add("browser", browserDecision::browser, false);
+    add("breakKey", browserDecision::breakKey, false);
+    add("none", browserDecision::none, true);
+    return json + "}}";
+}
+
 }  // namespace
 
 WebPlatform::WebPlatform(std::string_view menuProgram, std::string_view keyRow) : menuProgram_(menuProgram) {
@@ -81,8 +108,9 @@ WebPlatform::WebPlatform(std::string_view menuProgram, std::string_view keyRow) 
     // Key names are short ("ArrowLeft", "NumpadSubtract", one character);
     // a longer one is cut, and so no key the console knows.
     static std::array<char, 128> keyNames;
+    const std::string protocol = keyProtocol();
     js_start(palette.data(), keyNames.data(), static_cast<int>(keyNames.size()), keyRow.data(),
-             static_cast<int>(keyRow.size()));
+             static_cast<int>(keyRow.size()), protocol.data(), static_cast<int>(protocol.size()));
 }
 
 Nanos WebPlatform::now() { return static_cast<Nanos>(std::llround(emscripten_get_now() * 1e6)); }
@@ -185,21 +213,20 @@ void WebPlatform::exitProgram(int status, const Screen& screen) {
 // The page's key events come here, at the moment they happen: `key` and
 // `code` are the event's names (UTF-8), `flags` its modifiers as
 // console::browserFlag has them. The answer tells the page what to do with
-// the event: keyForBrowser, leave it to the browser; keyBreak, the break
-// key; keyNone, take it from the browser, but it is no key; anything else
-// (0 and up, console::keyNumber's numbering) take it and queue that for
-// takeKey. The page calls it also while the program waits (Asyncify has
+// the event: one of console::browserDecision (leave it to the browser, the
+// break key, or take it from the browser as no key), or else (0 and up,
+// console::keyNumber's numbering) take it and queue that for takeKey. The page calls it also while the program waits (Asyncify has
 // unwound the program's stack): it never waits itself, which makes that safe.
 // The page calls the export directly, not through ccall, which takes any call
 // made while the program waits for one that went asynchronous.
 extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int flags) {
-    constexpr int keyForBrowser = -1, keyBreak = -2, keyNone = -3;
+    namespace decision = console::browserDecision;
     const console::BrowserKey k = console::browserKey(key, code, flags);
     switch (k.use) {
-    case console::BrowserKey::Use::browser: return keyForBrowser;
-    case console::BrowserKey::Use::breakKey: return keyBreak;
+    case console::BrowserKey::Use::browser: return decision::browser;
+    case console::BrowserKey::Use::breakKey: return decision::breakKey;
     case console::BrowserKey::Use::program: break;
     }
-    if (k.key.empty()) return keyNone;
+    if (k.key.empty()) return decision::none;
     return console::keyNumber(k.key);
 }

@@ -5,7 +5,7 @@
 // before it breaks the program off. The keys an on-screen keyboard lacks
 // too (Esc, Enter, Break) are marked: with that keyboard up, the layout
 // shows only those.
-import { flag, keyNamed } from './input.mjs';
+import { keyNamed } from './input.mjs';
 import { startAudio } from './sound.mjs';
 
 const named = [
@@ -60,8 +60,8 @@ function askToBreak() {
     // Enter that the break keeps from the program, so that it ends now.
     yes.addEventListener('click', (event) => {
       dialog.close();
-      keyNamed('Pause', 'Pause', flag.ctrl, event.timeStamp);
-      keyNamed('Enter', '', 0, event.timeStamp);
+      keyNamed('Pause', 'Pause', { ctrl: true }, event.timeStamp);
+      keyNamed('Enter', '', {}, event.timeStamp);
     });
     no.addEventListener('click', () => dialog.close());
     dialog.addEventListener('close', () => keyRow.focusBefore && keyRow.focusBefore.focus({ preventScroll: true }));
@@ -83,7 +83,7 @@ function onKeyRow(event) {
   if (!b || !keyRow.element.contains(b)) return;
   if (event.type === 'pointerdown' ? event.button !== 0 : event.detail !== 0) return;
   startAudio();
-  keyNamed(b.dataset.key, '', 0, event.timeStamp);
+  keyNamed(b.dataset.key, '', {}, event.timeStamp);
 }
 
 export function watchKeyRow(element) {

@@ -33,15 +33,15 @@ function say(text) {
 
 // ---------------------------------------------------------------- the console's calls
 
-// The console starts: its palette, its decision on key events, and the
-// keys the program's key row offers.
-function start(palette, decide, programKeys) {
+// The console starts: its palette, its decision on key events, the keys
+// the program's key row offers, and the key protocol (input.mjs).
+function start(palette, decide, programKeys, keyProtocol) {
   say(`${page.title}. Every key goes to the program, which says on its screen how to leave it; ` +
     (touchScreen ? 'the Break button of the key row breaks it off.' : 'Ctrl+Pause or Ctrl+Backslash breaks it off.'));
   installPalette(palette);
   buildKeyRow(page.keys, programKeys);
   layout();
-  startKeys(decide);
+  startKeys(decide, keyProtocol);
   // Where the browser lets a page sound without a gesture, sound is on from
   // the start; elsewhere from the first key or tap.
   startAudio();

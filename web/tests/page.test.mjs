@@ -363,3 +363,17 @@ test('the key row reads row by row in every layout', async () => {
     await page.context().close();
   }
 });
+
+test('the page\'s own colours are the console\'s palette', async () => {
+  const index = await openPage(browser, 'index.html');
+  const style = (page, selector, property) => page.$eval(selector, (e, p) => getComputedStyle(e)[p], property);
+  assert.equal(await style(index, 'main.index', 'backgroundColor'), cssColour(1));
+  assert.equal(await style(index, 'main.index h1', 'color'), cssColour(14));
+  assert.equal(await style(index, 'main.index a', 'color'), cssColour(15));
+  await index.context().close();
+  const page = await openMenu({ width: 1280, height: 800 });
+  assert.equal(await style(page, '#keys button', 'color'), cssColour(15));
+  assert.equal(await style(page, '#keys button', 'borderTopColor'), cssColour(7));
+  assert.equal(await style(page, 'body', 'backgroundColor'), cssColour(0));
+  await page.context().close();
+});
