@@ -1,6 +1,7 @@
 // The key row: a button for each key a touch screen lacks (Esc, Enter,
 // Space, Backspace) and for each of the program's own keys; each button is
-// the key of its name, and each button's name begins with its label. On a
+// the key of its name, and each button's name begins with its label (a
+// symbol's is its name in words). On a
 // touch screen, which has no Ctrl+Pause, a Break button as well, which asks
 // before it breaks the program off. The keys an on-screen keyboard lacks
 // too (Esc, Enter, Break) are marked: with that keyboard up, the layout
@@ -8,28 +9,37 @@
 import { keyNamed } from './input.mjs';
 import { startAudio } from './sound.mjs';
 
+// A key shown by a symbol (an icon) has its name in words for screen
+// readers, the symbol hidden from them.
 const named = [
   { key: 'Escape', label: 'Esc', lacking: true },
   { key: 'Enter', label: 'Enter', lacking: true },
   { key: ' ', label: 'Space' },
-  { key: 'Backspace', label: '\u232b', name: '\u232b Backspace' },
+  { key: 'Backspace', icon: '\u232b', label: 'Backspace' },
 ];
 
 const keyRow = { element: null, dialog: null, focusBefore: null };
 
-function button(label, name) {
+// A button of this label; a longer name begins with the label.
+function button(label, name = label, icon = null) {
   const element = document.createElement('button');
   element.type = 'button';
-  element.textContent = label;
-  if (name && name !== label) element.setAttribute('aria-label', name);
+  if (icon) {
+    const shown = Object.assign(document.createElement('span'), { textContent: icon });
+    shown.setAttribute('aria-hidden', 'true');
+    element.append(shown, Object.assign(document.createElement('span'), { className: 'visually-hidden', textContent: label }));
+  } else {
+    element.textContent = label;
+  }
+  if (name !== label) element.setAttribute('aria-label', name);
   return element;
 }
 
 export function buildKeyRow(element, programKeys) {
   keyRow.element = element;
   element.textContent = '';
-  const add = ({ key, label, name, lacking }) => {
-    const b = button(label, name);
+  const add = ({ key, label, icon, lacking }) => {
+    const b = button(label, label, icon);
     b.dataset.key = key;
     if (lacking) b.dataset.lacking = 'true';
     element.appendChild(b);

@@ -23,8 +23,17 @@ function showLine(waiting) {
   update.waiting = waiting;
 }
 
+// A page open for long asks for a new build now and then, and when it is
+// shown again; the browser asks by itself at every page load.
+const checkEveryMs = 60 * 60 * 1000;
+
 // A worker installed while another controls this page is a new build.
 function watch(registration) {
+  const check = () => registration.update().catch(() => {});
+  setInterval(check, checkEveryMs);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') check();
+  });
   const installed = (worker) => worker && worker.state === 'installed' && navigator.serviceWorker.controller;
   if (installed(registration.waiting)) showLine(registration.waiting);
   registration.addEventListener('updatefound', () => {

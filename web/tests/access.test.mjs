@@ -117,10 +117,19 @@ test('the program area has the focus, a role, and a name that says what it is an
     assert.match(area.name, /how to leave it/);
     assert.equal(await page.locator('main h1').textContent(), title);
     assert.equal(await page.locator('main').count(), 1);
-    // The key row's buttons have names, each beginning with its label.
-    const buttons = await page.locator('#keys button').evaluateAll((bs) => bs.map((b) => [b.textContent, b.getAttribute('aria-label') || b.textContent]));
-    assert.deepEqual(buttons.slice(0, 4).map(([, name]) => name), ['Esc', 'Enter', 'Space', '\u232b Backspace']);
-    for (const [label, name] of buttons) assert.ok(name.startsWith(label), `${name} begins with ${label}`);
+    // The key row's buttons have names, each beginning with its visible
+    // label, the symbol's in words; axe has nothing to ask of them.
+    const names = [...(await page.locator('#keys').ariaSnapshot()).matchAll(/button "([^"]*)"/g)].map((m) => m[1]);
+    const labels = await page.locator('#keys button').evaluateAll((bs) => bs.map((b) => (b.querySelector('[aria-hidden]') ? null : b.textContent)));
+    assert.deepEqual(names.slice(0, 4), ['Esc', 'Enter', 'Space', 'Backspace']);
+    assert.equal(names.length, labels.length);
+    names.forEach((name, i) => assert.ok(labels[i] === null || name.startsWith(labels[i]), `${name} begins with ${labels[i]}`));
+    await page.addScriptTag({ path: axePath });
+    const mismatch = await page.evaluate(async () => {
+      const result = await window.axe.run('#keys', { runOnly: ['label-content-name-mismatch'] });
+      return [...result.violations, ...result.incomplete].map((v) => v.nodes.map((n) => n.target.join(' ')));
+    });
+    assert.deepEqual(mismatch, []);
     await page.context().close();
   }
 });
