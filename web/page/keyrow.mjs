@@ -18,6 +18,9 @@ const named = [
   { key: 'Backspace', icon: '\u232b', label: 'Backspace' },
 ];
 
+// A touch screen (which has no Ctrl+Pause, and may have an on-screen keyboard).
+export const touchScreen = navigator.maxTouchPoints > 0;
+
 const keyRow = { element: null, dialog: null, focusBefore: null };
 
 // A button of this label; a longer name begins with the label.
@@ -46,7 +49,7 @@ export function buildKeyRow(element, programKeys) {
   };
   for (const key of named) add(key);
   for (const character of programKeys) if (!named.some(({ key }) => key === character)) add({ key: character, label: character });
-  if (navigator.maxTouchPoints > 0) {
+  if (touchScreen) {
     const breakButton = button('Break', 'Break off the program');
     breakButton.dataset.lacking = 'true';
     breakButton.classList.add('break');

@@ -16,6 +16,7 @@
 import { columns, grid, rows } from './grid.mjs';
 import { tell } from './events.mjs';
 import { refreshPanel } from './panel.mjs';
+import { touchScreen } from './keyrow.mjs';
 
 const lineHeight = 1.1;      // em: less than the font's glyphs are tall
 const readableFontPx = 12;   // below this the portrait layout adds the screen's text
@@ -58,7 +59,7 @@ function keyboardUp(box) {
   const width = Math.round(box.width);
   const tallest = Math.max(seen.tallest.get(width) || 0, box.height, window.innerHeight);
   seen.tallest.set(width, tallest);
-  return navigator.maxTouchPoints > 0 && document.activeElement === elements.editable && box.height < keyboardShare * tallest;
+  return touchScreen && document.activeElement === elements.editable && box.height < keyboardShare * tallest;
 }
 
 // The key row's buttons in `columnCount` columns, filled row by row.
@@ -68,8 +69,45 @@ function placeKeyRow(left, top, width, height, columnCount, rowCount) {
   Object.assign(keys.style, { gridTemplateColumns: `repeat(${columnCount}, 1fr)`, gridTemplateRows: `repeat(${rowCount}, 1fr)`, gridAutoFlow: 'row' });
 }
 
+// The key row and the text panel where the layout has them.
+function placeKeyRowAndText(chosen, box, gridWidth, gridHeight, rowAcross) {
+  const { keys, text } = elements;
+  keys.dataset.layout = chosen.name;
+  const { lines, perLine } = chosen.row;
+  if (chosen.name === 'beside') {
+    placeKeyRow(box.width - rowAcross, 0, rowAcross, box.height, lines, perLine);
+  } else if (chosen.name === 'aside') {
+    placeKeyRow(gridWidth, box.height - rowAcross, box.width - gridWidth, rowAcross, perLine, lines);
+  } else {
+    placeKeyRow(0, box.height - rowAcross, box.width, rowAcross, perLine, lines);
+  }
+  text.hidden = chosen.name !== 'portrait' && chosen.name !== 'aside';
+  if (chosen.name === 'portrait') place(text, 0, gridHeight, box.width, Math.max(0, box.height - rowAcross - gridHeight));
+  if (chosen.name === 'aside') place(text, gridWidth, 0, box.width - gridWidth, Math.max(0, box.height - rowAcross));
+  text.classList.toggle('aside', chosen.name === 'aside');
+}
+
+// The layout that gives the largest grid: its name, font size (px) and the
+// key row's shape, for `buttons` buttons of `size` px with the gap, where
+// fits(width, height) is the font that fills that room.
+function chooseLayout(box, { buttons, size, gap, typing, perFontWidth, fits }) {
+  const below = keyRowShape(buttons, box.width - gap, size);
+  const beside = keyRowShape(buttons, box.height - gap, size);
+  const options = [
+    { name: 'below', font: fits(box.width, box.height - below.across - gap), row: below },
+    { name: 'beside', font: fits(box.width - beside.across - gap, box.height), row: beside },
+  ];
+  // The keys the keyboard lacks are few: in one row, under the grid.
+  const chosen = typing || options[0].font >= options[1].font ? options[0] : options[1];
+  if (chosen.font >= readableFontPx) return chosen;
+  if (box.height > box.width) return { name: 'portrait', font: fits(box.width, box.height), row: below };
+  if (!typing) return chosen;
+  const font = fits(box.width * asideGridShare, box.height);
+  return { name: 'aside', font, row: keyRowShape(buttons, box.width - font * perFontWidth - gap, size) };
+}
+
 export function layout() {
-  const { main, program, keys, text } = elements;
+  const { main, program, keys } = elements;
   const box = viewportBox();
   // The line that says a new version is ready, if shown, above everything.
   const update = document.getElementById('update');
@@ -100,21 +138,7 @@ export function layout() {
   for (const button of keys.children) size = Math.max(size, button.offsetWidth + gap, button.offsetHeight + gap);
   const fits = (width, height) => Math.max(0, Math.min(width / perFontWidth, height / perFontHeight));
 
-  const below = keyRowShape(buttons, box.width - gap, size);
-  const beside = keyRowShape(buttons, box.height - gap, size);
-  const options = [
-    { name: 'below', font: fits(box.width, box.height - below.across - gap), row: below },
-    { name: 'beside', font: fits(box.width - beside.across - gap, box.height), row: beside },
-  ];
-  // The keys the keyboard lacks are few: in one row, under the grid.
-  let chosen = typing || options[0].font >= options[1].font ? options[0] : options[1];
-  if (chosen.font < readableFontPx && box.height > box.width) {
-    chosen = { name: 'portrait', font: fits(box.width, box.height), row: below };
-  } else if (chosen.font < readableFontPx && typing) {
-    const font = fits(box.width * asideGridShare, box.height);
-    chosen = { name: 'aside', font, row: keyRowShape(buttons, box.width - font * perFontWidth - gap, size) };
-  }
-
+  const chosen = chooseLayout(box, { buttons, size, gap, typing, perFontWidth, fits });
   let line = snap(chosen.font * lineHeight);
   setGridSize(line / lineHeight, line);
   const rowAcross = chosen.row.across + gap;
@@ -136,19 +160,7 @@ export function layout() {
   const gridTop = snap(box.top + (chosen.name === 'portrait' ? 0 : (room.height - gridHeight) / 2)) - box.top;
   place(program, gridLeft, gridTop, gridWidth, gridHeight);
 
-  keys.dataset.layout = chosen.name;
-  const { lines, perLine } = chosen.row;
-  if (chosen.name === 'beside') {
-    placeKeyRow(box.width - rowAcross, 0, rowAcross, box.height, lines, perLine);
-  } else if (chosen.name === 'aside') {
-    placeKeyRow(gridWidth, box.height - rowAcross, box.width - gridWidth, rowAcross, perLine, lines);
-  } else {
-    placeKeyRow(0, box.height - rowAcross, box.width, rowAcross, perLine, lines);
-  }
-  text.hidden = chosen.name !== 'portrait' && chosen.name !== 'aside';
-  if (chosen.name === 'portrait') place(text, 0, gridHeight, box.width, Math.max(0, box.height - rowAcross - gridHeight));
-  if (chosen.name === 'aside') place(text, gridWidth, 0, box.width - gridWidth, Math.max(0, box.height - rowAcross));
-  text.classList.toggle('aside', chosen.name === 'aside');
+  placeKeyRowAndText(chosen, box, gridWidth, gridHeight, rowAcross);
   tell('layout', { name: chosen.name, font: line / lineHeight, cellWidth: gridWidth / columns, cellHeight: line, keyboardUp: typing });
   refreshPanel();
 }

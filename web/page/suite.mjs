@@ -9,7 +9,7 @@ import { layout, watchLayout } from './layout.mjs';
 import {
   answeredKeyEvent, discardKeys, keyTaken, keyWaiting, startKeys, stopKeys, takeBreak, takeKey, waitForKey, watchKeys,
 } from './input.mjs';
-import { buildKeyRow, watchKeyRow } from './keyrow.mjs';
+import { buildKeyRow, touchScreen, watchKeyRow } from './keyrow.mjs';
 import { playSchedule, startAudio, stopSound } from './sound.mjs';
 import { screenChanged, startReading } from './reading.mjs';
 import { refreshPanel, startPanel } from './panel.mjs';
@@ -23,7 +23,6 @@ const page = {
   keys: element('keys'), text: element('text'), reading: element('reading'), notice: element('notice'),
   status: element('status'), title: document.querySelector('h1').textContent, firstScreenShown: false,
 };
-const touchScreen = navigator.maxTouchPoints > 0;
 
 // What the page itself says to a screen reader (not the screen's reading):
 // polite, in a live region of its own.
