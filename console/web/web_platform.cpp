@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/terminal/cp437.h"
@@ -74,27 +76,36 @@ namespace {
 // The hand-over's outcomes as the page reports them.
 enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUnreachable = 3 };
 
-// The key protocol as the page learns it at the start (JSON): the modifier
-// flags it passes with a key event, and the decisions suite_key_event
-// answers with, by name.
-std::string keyProtocol() {
-    std::string json = "{\"flags\":{";
-    const auto add = [&json](std::string_view name, int value, bool last) {
+// What the page learns at the start (JSON), by name: the modifier flags it
+// passes with a key event, the decisions suite_key_event answers with, and
+// the outcomes it reports of a hand-over.
+std::string pageProtocol() {
+    std::string json = "{";
+    const auto group = [&json](std::string_view name, std::initializer_list<std::pair<std::string_view, int>> values) {
+        if (json.size() > 1) json += ',';
         json += '"';
         json += name;
-        json += "\":" + std::to_string(value) + (last ? "" : ",");
+        json += "\":{";
+        bool first = true;
+        for (const auto& [key, value] : values) {
+            if (!first) json += ',';
+            first = false;
+            json += '"';
+            json += key;
+            json += "\":" + std::to_string(value);
+        }
+        json += '}';
     };
-    add("shift", browserFlag::shift, false);
-    add("alt", browserFlag::alt, false);
-    add("ctrl", browserFlag::ctrl, false);
-    add("meta", browserFlag::meta, false);
-    add("altGraph", browserFlag::altGraph, false);
-    add("composing", browserFlag::composing, true);
-    json += "},\"decisions\":{";
-    add("browser", browserDecision::browser, false);
-    add("breakKey", browserDecision::breakKey, false);
-    add("none", browserDecision::none, true);
-    return json + "}}";
+    group("flags", {{"shift", browserFlag::shift},
+                    {"alt", browserFlag::alt},
+                    {"ctrl", browserFlag::ctrl},
+                    {"meta", browserFlag::meta},
+                    {"altGraph", browserFlag::altGraph},
+                    {"composing", browserFlag::composing}});
+    group("decisions",
+          {{"browser", browserDecision::browser}, {"breakKey", browserDecision::breakKey}, {"none", browserDecision::none}});
+    group("handOver", {{"missing", pageMissing}, {"forbidden", pageForbidden}, {"unreachable", pageUnreachable}});
+    return json + "}";
 }
 
 }  // namespace
@@ -108,7 +119,7 @@ WebPlatform::WebPlatform(std::string_view menuProgram, std::string_view keyRow) 
     // Key names are short ("ArrowLeft", "NumpadSubtract", one character);
     // a longer one is cut, and so no key the console knows.
     static std::array<char, 128> keyNames;
-    const std::string protocol = keyProtocol();
+    const std::string protocol = pageProtocol();
     js_start(palette.data(), keyNames.data(), static_cast<int>(keyNames.size()), keyRow.data(),
              static_cast<int>(keyRow.size()), protocol.data(), static_cast<int>(protocol.size()));
 }

@@ -22,6 +22,7 @@ const page = {
   main: element('main'), program: element('program'), screen: element('screen'), editable: element('keyboard'),
   keys: element('keys'), text: element('text'), reading: element('reading'), notice: element('notice'),
   status: element('status'), title: document.querySelector('h1').textContent, firstScreenShown: false,
+  handOverResult: null,  // the hand-over's outcomes, by name, from the start on
 };
 
 // What the page itself says to a screen reader (not the screen's reading):
@@ -33,14 +34,17 @@ function say(text) {
 // ---------------------------------------------------------------- the console's calls
 
 // The console starts: its palette, its decision on key events, the keys
-// the program's key row offers, and the key protocol (input.mjs).
-function start(palette, decide, programKeys, keyProtocol) {
+// the program's key row offers, and the protocol between them: the key
+// event's flags and the decisions (input.mjs), and the outcomes of a
+// hand-over, by name.
+function start(palette, decide, programKeys, protocol) {
+  page.handOverResult = protocol.handOver;
   say(`${page.title}. Every key goes to the program, which says on its screen how to leave it; ` +
     (touchScreen ? 'the Break button of the key row breaks it off.' : 'Ctrl+Pause or Ctrl+Backslash breaks it off.'));
   installPalette(palette);
   buildKeyRow(page.keys, programKeys);
   layout();
-  startKeys(decide, keyProtocol);
+  startKeys(decide, protocol);
   // Where the browser lets a page sound without a gesture, sound is on from
   // the start; elsewhere from the first key or tap.
   startAudio();
@@ -56,20 +60,18 @@ function presented() {
   refreshPanel();
 }
 
-// Outcomes of a hand-over, as web_platform.cpp reads them.
-const handOverResult = { missing: 1, forbidden: 2, unreachable: 3 };
-
 // The suite's menu program, for which the index page stands in. Offline,
 // the service worker answers from the site it keeps.
 async function handOver() {
+  const result = page.handOverResult;
   let response;
   try {
     response = await fetch(indexPage, { cache: 'no-store' });
   } catch (e) {
-    return handOverResult.unreachable;
+    return result.unreachable;
   }
-  if (response.status === 403) return handOverResult.forbidden;
-  if (!response.ok) return handOverResult.missing;
+  if (response.status === 403) return result.forbidden;
+  if (!response.ok) return result.missing;
   stopSound();
   stopKeys();
   tell('handover');
