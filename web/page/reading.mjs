@@ -24,19 +24,25 @@ export function readableScreen() {
   return grid.rows.map((r) => readableRow(r.textContent)).filter((line) => line !== '').join('\n');
 }
 
-// Wrapped prose: a row written with single spaces only, the row before it
-// filled to near its width (a frame's glyphs not counted) and single-spaced
-// too, continues that row's paragraph; rows of a table (columns apart by
-// runs of blanks), short rows and blank rows do not.
+// Wrapped prose: a row of words one or two blanks apart (justified text
+// has two), starting in the column the row before it starts in, continues
+// that row's paragraph if that row is prose too and filled to near its
+// width (a frame's glyphs not counted); rows of a table (columns apart by
+// wider runs of blanks), short rows, rows set apart (centred lines, a
+// signature) and blank rows do not.
 const proseMinimum = 40;  // characters in the row a wrapped one continues
-const prose = (raw) => raw !== '' && !/\s{2,}/.test(raw);
-const rowBody = (text) => text.replace(decoration, ' ').trim();
+const prose = (body) => body !== '' && !/\s{3,}/.test(body);
+function rowBody(text) {
+  const plain = text.replace(decoration, ' ');
+  const body = plain.trim();
+  return { body, column: plain.indexOf(body) };
+}
 
 // The text panel's text: the screen in paragraphs, and its prompt apart
 // (the cursor's row where the cursor shows, else the last block of rows,
 // the last row of it if it is longer than a few), to be kept in view.
 export function panelText() {
-  const lines = grid.rows.map((r) => ({ raw: rowBody(r.textContent), text: readableRow(r.textContent) }));
+  const lines = grid.rows.map((r) => ({ ...rowBody(r.textContent), text: readableRow(r.textContent) }));
   const promptRows = new Set();
   if (grid.cursor.visible && lines[grid.cursor.row - 1].text !== '') {
     promptRows.add(grid.cursor.row - 1);
@@ -48,15 +54,15 @@ export function panelText() {
     for (let r = last - first < 3 ? first : last; r >= 0 && r <= last; ++r) promptRows.add(r);
   }
   const paragraphs = [];
-  let open = false;  // the last paragraph may go on in the next row
+  let open = null;  // the row the last paragraph may go on from
   lines.forEach((line, r) => {
     if (promptRows.has(r) || line.text === '') {
-      open = false;
+      open = null;
       return;
     }
-    if (open && prose(line.raw)) paragraphs[paragraphs.length - 1] += ` ${line.text}`;
+    if (open && prose(line.body) && line.column === open.column) paragraphs[paragraphs.length - 1] += ` ${line.text}`;
     else paragraphs.push(line.text);
-    open = prose(line.raw) && line.raw.length >= proseMinimum;
+    open = prose(line.body) && line.body.length >= proseMinimum ? line : null;
   });
   const prompt = [...promptRows].map((r) => lines[r].text).join('\n');
   return { paragraphs, prompt };

@@ -347,6 +347,28 @@ test('the text panel: the screen in paragraphs, the prompt pinned under them, a 
 
   await page.tap('#text');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
+  await page.context().close();
+
+  // Justified prose in a frame joins up; centred lines and a table's rows do not.
+  const tablets = await openPage(browser, 'tablets.html', { context: devices.phonePortrait });
+  await waitForText(tablets, 23, 'TOUCH  SPACEBAR');
+  await tablets.waitForFunction(() => document.querySelectorAll('#text .body p').length > 0);
+  const title = await tablets.locator('#text .body p').allTextContents();
+  assert.ok(title.includes('RULES:- The person whose fortune is to be told is to close your eyes and touch the screen with your finger. ' +
+    'You can also use Shift Prtsc. to get a print out to your printer. On the print-out you do the same. What-ever the letter that you ' +
+    'touch (with eyes closed) ENTER it on the Keyboard, and your Fortune will be told.'), title.join('\n'));
+  assert.ok(title.includes('A METHOD OF TELLING FORTUNES SUPERIOR TO ALL.') && title.includes('USED BY THE EGYPTIAN MAGI'), title.join('\n'));
+  await tablets.keyboard.press(' ');
+  await waitForText(tablets, 23, 'ENTER SELECTION');
+  await tablets.keyboard.press('a');
+  await waitForText(tablets, 22, 'Touch <E> Exit');
+  await tablets.keyboard.press('e');
+  await waitForText(tablets, 3, 'D O C U M E N T A T I O N');
+  await tablets.waitForFunction(() => document.querySelector('#text .prompt').textContent === 'Touch any Key');
+  const notes = await tablets.locator('#text .body p').allTextContents();
+  assert.ok(notes.includes('No. 7 Inkpot Lane, Quillsbury-on-the-Muddle') && notes.includes('1887'), notes.join('\n'));
+  assert.ok(notes.includes('Ambrose Q. Fiddlewick'), notes.join('\n'));
+  await tablets.context().close();
 });
 
 test('the key row reads row by row in every layout', async () => {
