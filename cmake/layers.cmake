@@ -9,7 +9,7 @@
 # include directory. A source therefore finds a header only through the
 # targets its target links: an include of a layer its target does not link
 # fails to compile. scripts/check-layers.sh checks the same rule on the
-# sources' text, against the layer table of the README.
+# sources' text, against the layer table of docs/architecture.md.
 #
 # suite_layer(<target> <path>...): <path> a folder or a header, relative to
 # the top of the source tree.
