@@ -7,7 +7,9 @@ import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
-import { siteUrl } from './browser.mjs';
+import { readFileSync } from 'node:fs';
+
+import { hookScript, siteUrl } from './browser.mjs';
 
 const skip = process.env.SUITE_FIREFOX === '0';
 const firefoxPath = () =>
@@ -25,6 +27,7 @@ async function open(path) {
   const page = await context.newPage();
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(String(error)));
+  await page.evaluateOnNewDocument(readFileSync(hookScript, 'utf8'));
   await page.goto(new URL(path, siteUrl).href);
   return page;
 }
@@ -34,6 +37,20 @@ const waitForText = (page, row, text, timeout = 8000) =>
 const toIndex = (page) => page.waitForFunction(() => window.location.pathname.endsWith('/index.html') && document.querySelector('main.index') !== null, { timeout: 15000 });
 
 describe('firefox', { skip, concurrency: true }, () => {
+  test('the break key: the page says the program has ended, and Escape goes back to the index page', async () => {
+    const page = await open('tablets.html');
+    await waitForText(page, 23, 'TOUCH  SPACEBAR');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Pause');
+    await page.keyboard.up('Control');
+    await page.keyboard.press(' ');
+    await page.waitForSelector('#ended');
+    assert.match(await page.$eval('#status', (e) => e.textContent), /^Fortune Telling Tablets has ended\. Press Enter/);
+    await page.keyboard.press('Escape');
+    await toIndex(page);
+    assert.deepEqual(page.problems, []);
+  });
+
   test('horoscope: a sign read on both pages, the menu again, 13 to the index page', async () => {
     const page = await open('horoscope.html');
     await waitForText(page, 14, ' ENTER CHOICE ==> ');
