@@ -9,7 +9,7 @@
 
 #include "console/posix/terminal_platform.h"
 #include "console/terminal/terminal_ops.h"
-#include "suite/kit.h"
+#include "console/model/text.h"
 
 namespace suite {
 
@@ -36,7 +36,7 @@ void printStartMessage(std::string_view message) {
         struct winsize size{};
         const int columns = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
         const console::TerminalOps ops(console::makeProfile(console::ProfileEnvironment::fromProcess()));
-        out = ops.resetColours() + ops.showCursor() + wrapAtWords(message, static_cast<std::size_t>(std::min(columns, 80)));
+        out = ops.resetColours() + ops.showCursor() + console::wrapAtWords(message, static_cast<std::size_t>(std::min(columns, 80)));
     } else {
         out = std::string(message) + '\n';
     }

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "console/windows/windows_platform.h"
-#include "suite/kit.h"
+#include "console/model/text.h"
 
 namespace suite {
 
@@ -35,7 +35,7 @@ void printStartMessage(std::string_view message) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) {
         const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-        out = wrapAtWords(message, static_cast<std::size_t>(std::clamp(columns, 1, 80)));
+        out = console::wrapAtWords(message, static_cast<std::size_t>(std::clamp(columns, 1, 80)));
     } else {
         out = std::string(message) + '\n';
     }

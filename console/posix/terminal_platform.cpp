@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "console/model/exit_status.h"
+#include "console/model/size_notice.h"
 #include "console/posix/signals.h"
 #include "console/posix/suite_note.h"
 #include "console/posix/terminal_state.h"
@@ -210,15 +211,10 @@ bool TerminalPlatform::fits() const { return columns_ >= screenColumns && rows_ 
 int TerminalPlatform::shellRow() const { return rows_ > screenRows ? screenRows + 1 : std::max(1, rows_); }
 
 std::string TerminalPlatform::notice() const {
-    auto fitted = [&](std::string line) {
-        if (line.size() > static_cast<std::size_t>(columns_)) line.resize(static_cast<std::size_t>(columns_));
-        return line;
-    };
     const TerminalOps& ops = renderer_.ops();
-    std::string out = ops.resetColours() + ops.hideCursor() + ops.clearScreen() +
-                      fitted("Please enlarge this terminal to at least 80 x 24 (it is " + std::to_string(columns_) + " x " +
-                             std::to_string(rows_) + ").");
-    if (rows_ >= 3) out += ops.moveTo(2, 1) + fitted("Keys typed until then are ignored.");
+    std::string out = ops.resetColours() + ops.hideCursor() + ops.clearScreen();
+    const auto lines = sizeNotice(NoticeHost::terminal, {screenColumns, windowRows}, {columns_, rows_});
+    for (std::size_t i = 0; i < lines.size(); ++i) out += ops.moveTo(static_cast<int>(i) + 1, 1) + lines[i];
     return out;
 }
 

@@ -77,8 +77,9 @@ TEST_F(HoroscopeTerminal, TypingAndEditingAReply) {
 TEST_F(HoroscopeTerminal, ResizeAndTheSmallTerminalNotice) {
     start();
     term->resize(60, 20);
-    ASSERT_TRUE(term->waitForText(1, "Please enlarge this terminal"));
-    EXPECT_EQ(term->text(2, 1, 34), "Keys typed until then are ignored.");
+    ASSERT_TRUE(term->waitForText(1, "Please enlarge this terminal to at least 80 x 24 (it is 60 x"));
+    EXPECT_EQ(term->text(3, 1, 11), "Ctrl+minus.");
+    EXPECT_EQ(term->text(4, 1, 59), "Keys typed until then are ignored; Ctrl+\\ ends the program.");
     // Keys typed under the notice reach nobody: 1 Enter would open a reading
     // page unseen.
     term->send("1\r");
