@@ -1,6 +1,6 @@
 // What the suite knows of one of its programs: the command, its --help, the
-// hand-over, its entry on the console and the keys of a touch screen's key
-// row. Each program defines its one ProgramInfo in its own folder
+// hand-over, its entry on the console, the keys of a touch screen's key row
+// and whether it plays sound. Each program defines its one ProgramInfo in its own folder
 // (<program>/program_info.cpp, as `<program>::info`); the generic mains (the
 // terminal's suite/main_terminal.cpp, the browser's suite/main_web.cpp) start
 // the program whose info they are linked with.
@@ -21,6 +21,7 @@ struct ProgramInfo {
     bool handsOverToMenu;       // leaving starts ./TELVA.EXE of the current folder
     void (*entry)(console::Console&);
     std::string_view keyRow;    // the keys a touch screen's key row offers (characters; the page adds Escape, Enter, Space, Backspace)
+    bool playsSound = false;    // --help: the sound of this system (suite/start.h)
 };
 
 }  // namespace suite

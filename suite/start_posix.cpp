@@ -26,6 +26,16 @@ std::string_view terminalHelpText() {
            "  are ignored. What is sent follows the terminfo entry that TERM names.\n";
 }
 
+std::string_view soundHelpText() {
+    return "Sound:\n"
+           "  Through the default audio device, with the SDL2 library (loaded at the\n"
+           "  first tone). Without a device, and in an SSH session (whose player hears\n"
+           "  nothing of this machine), silent; FORTUNE_SUITE_SOUND=on or\n"
+           "  FORTUNE_SUITE_SOUND=off overrides that.\n";
+}
+
+bool asksForHelp(std::string_view argument) { return argument == "--help"; }
+
 std::string furtherHelp(std::string_view program) { return "See the manual page " + std::string(program) + "(6).\n"; }
 
 std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::TerminalPlatform>(); }
