@@ -23,7 +23,8 @@ std::string_view terminalHelpText() {
            "  where COLORTERM is truecolor or 24bit). With 24 rows, 24 of the 25\n"
            "  rows are shown (a blank first or last row left out). A smaller\n"
            "  terminal shows a notice until it is enlarged; keys typed meanwhile\n"
-           "  are ignored. What is sent follows the terminfo entry that TERM names.\n";
+           "  are ignored (Ctrl+C ends the program there). What is sent follows the\n"
+           "  terminfo entry that TERM names.\n";
 }
 
 std::string_view soundHelpText() {

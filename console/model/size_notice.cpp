@@ -22,7 +22,7 @@ HostWords wordsOf(NoticeHost host) {
     case NoticeHost::terminal:
         break;
     }
-    return {"terminal", "make the window larger or the font smaller, often Ctrl+minus", "Ctrl+\\"};
+    return {"terminal", "make the window larger or the font smaller, often Ctrl+minus", "Ctrl+\\ or Ctrl+C"};
 }
 
 std::string sizeText(CellSize size) { return std::to_string(size.columns) + " x " + std::to_string(size.rows); }

@@ -22,10 +22,10 @@ TEST(SizeNotice, WrapsAtWordsToTheWidthItHas) {
     } cases[] = {
         {NoticeHost::terminal, {80, 24}, {71, 20},
          "Please enlarge this terminal to at least 80 x 24 (it is 71 x 20): make the window larger or the font "
-         "smaller, often Ctrl+minus. Keys typed until then are ignored; Ctrl+\\ ends the program."},
+         "smaller, often Ctrl+minus. Keys typed until then are ignored; Ctrl+\\ or Ctrl+C ends the program."},
         {NoticeHost::terminal, {80, 24}, {58, 15},
          "Please enlarge this terminal to at least 80 x 24 (it is 58 x 15): make the window larger or the font "
-         "smaller, often Ctrl+minus. Keys typed until then are ignored; Ctrl+\\ ends the program."},
+         "smaller, often Ctrl+minus. Keys typed until then are ignored; Ctrl+\\ or Ctrl+C ends the program."},
         {NoticeHost::windowsConsole, {80, 25}, {60, 20},
          "Please enlarge this window to at least 80 x 25 (it is 60 x 20): choose a smaller font or a larger "
          "window. Keys typed until then are ignored; Ctrl+Break or Ctrl+C ends the program."},

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -260,8 +261,15 @@ Key TerminalPlatform::takeKey() {
     Key key = input_.take(now(), gone);
     // Under the notice keys reach nobody: the program would act on them
     // unseen. Only a pending break is acted on at the next key, as always
-    // (the console ends the program on it without acting on the key).
-    while (tooSmall_ && !key.empty() && !breakPending()) key = input_.take(now(), gone);
+    // (the console ends the program on it without acting on the key), and
+    // Ctrl+C, which can do nothing else there, is a break of its own.
+    while (tooSmall_ && !key.empty() && !breakPending()) {
+        if (key.isChar(3)) {
+            breakByKey_ = true;
+            break;
+        }
+        key = input_.take(now(), gone);
+    }
     if (gone) terminalGone();
     return key;
 }
@@ -305,7 +313,7 @@ void TerminalPlatform::sleepUntil(Nanos deadline) {
 
 void TerminalPlatform::discardKeys() { input_.discard(); }
 
-bool TerminalPlatform::takeBreak() { return takeBreakSignal(); }
+bool TerminalPlatform::takeBreak() { return takeBreakSignal() || std::exchange(breakByKey_, false); }
 
 int TerminalPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) {
     present(screen);
