@@ -17,6 +17,15 @@
 //                              9001 rows, its window moved 100 rows down;
 //                              prints "scrolled buffer W H window L T R B"
 //                              as it then is
+//   console_peek widen NAME    does what a user's maximising does where the
+//                              host keeps the window: the active buffer and
+//                              window made as large as the display holds,
+//                              the new cells filled with 'x' on blue, all
+//                              while the program is suspended (as a host
+//                              fills them before the program hears of the
+//                              new size); prints "widened buffer W H"
+//   console_peek margins NAME  how many cells right of and below the top-left
+//                              80x25 are not a blank on black
 //   console_peek alt NAME      types into the console as a keyboard does,
 //                              key record by key record: Alt+x, its Alt
 //                              released with the x on it (as some hosts
@@ -38,6 +47,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +167,68 @@ int scroll(const char* name) {
     const CONSOLE_SCREEN_BUFFER_INFOEX after = infoOf(out);
     std::printf("scrolled buffer %d %d window %d %d %d %d\n", after.dwSize.X, after.dwSize.Y, after.srWindow.Left,
                 after.srWindow.Top, after.srWindow.Right, after.srWindow.Bottom);
+    return 0;
+}
+
+// Suspends (or resumes) every thread of process `pid`.
+void freeze(DWORD pid, bool frozen) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != pid) continue;
+        if (HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+            frozen ? SuspendThread(thread) : ResumeThread(thread);
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+}
+
+int widen(const char* name) {
+    wchar_t wide[MAX_PATH];
+    std::mbstowcs(wide, name, MAX_PATH);
+    const DWORD pid = findProcess(wide);
+    if (!attach(name)) return 1;
+    HANDLE out = activeBuffer();
+    const COORD largest = GetLargestConsoleWindowSize(out);
+    const SMALL_RECT window{0, 0, static_cast<SHORT>(largest.X - 1), static_cast<SHORT>(largest.Y - 1)};
+    // As a host does it: the new cells filled (here with 'x' on blue) before
+    // the program can see the new size.
+    freeze(pid, true);
+    const bool grown = SetConsoleScreenBufferSize(out, largest) && SetConsoleWindowInfo(out, TRUE, &window);
+    DWORD done = 0;
+    for (SHORT row = 0; grown && row < largest.Y; ++row) {
+        const SHORT from = row < 25 ? 80 : 0;
+        FillConsoleOutputCharacterW(out, L'x', static_cast<DWORD>(largest.X - from), COORD{from, row}, &done);
+        FillConsoleOutputAttribute(out, 0x1F, static_cast<DWORD>(largest.X - from), COORD{from, row}, &done);
+    }
+    freeze(pid, false);
+    if (!grown) {
+        std::fprintf(stderr, "console_peek: cannot widen (%lu)\n", GetLastError());
+        return 1;
+    }
+    const CONSOLE_SCREEN_BUFFER_INFOEX after = infoOf(out);
+    std::printf("widened buffer %d %d\n", after.dwSize.X, after.dwSize.Y);
+    return 0;
+}
+
+int margins(const char* name) {
+    if (!attach(name)) return 1;
+    HANDLE out = activeBuffer();
+    const CONSOLE_SCREEN_BUFFER_INFOEX info = infoOf(out);
+    int count = 0;
+    for (SHORT row = 0; row < info.dwSize.Y; ++row) {
+        const SHORT from = row < 25 ? 80 : 0;
+        if (from >= info.dwSize.X) continue;
+        static CHAR_INFO cells[1024];
+        const SHORT width = static_cast<SHORT>(std::min<int>(info.dwSize.X - from, 1024));
+        SMALL_RECT region{from, row, static_cast<SHORT>(from + width - 1), row};
+        if (!ReadConsoleOutputW(out, cells, COORD{width, 1}, COORD{0, 0}, &region)) return 1;
+        for (SHORT i = 0; i < width; ++i)
+            if (cells[i].Char.UnicodeChar != L' ' || (cells[i].Attributes & 0xF0) != 0) ++count;
+    }
+    std::printf("%d\n", count);
     return 0;
 }
 
@@ -289,9 +361,12 @@ int main(int argc, char** argv) {
     if (command == "layout" && argc == 3) return layout(argv[2]);
     if (command == "scroll" && argc == 3) return scroll(argv[2]);
     if (command == "alt" && argc == 3) return typeAlt(argv[2]);
+    if (command == "widen" && argc == 3) return widen(argv[2]);
+    if (command == "margins" && argc == 3) return margins(argv[2]);
     if (command == "shell" && (argc == 4 || argc == 5)) return shell(argv[2], argv[3], argc == 5 ? std::atoi(argv[4]) : 0);
     if (command == "resources" && argc == 3) return resources(argv[2]);
-    std::fputs("Usage: console_peek screen NAME | layout NAME | scroll NAME | alt NAME | count | shell LOG PROGRAM [ROWS] |"
+    std::fputs("Usage: console_peek screen NAME | layout NAME | scroll NAME | widen NAME | margins NAME | alt NAME | count |"
+               " shell LOG PROGRAM [ROWS] |"
                " resources FILE\n", stderr);
     return 2;
 }

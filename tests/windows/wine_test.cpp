@@ -454,11 +454,37 @@ TEST(WineConsole, PlaysAt80x25InA120x30ConsoleAndGivesItBack) {
                                       << after.top;
     EXPECT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 5s).empty());
 
+    // The user maximises the window where the host keeps it (Windows
+    // Terminal, a maximised console window): the buffer is the window's
+    // size, nothing to scroll, the screen at its top-left and the rest
+    // black, whatever the host filled it with.
+    const std::string widened = peekTool("widen horoscope.exe");
+    ASSERT_EQ(widened.rfind("widened buffer 120 30", 0), 0u) << widened;
+    const auto kept = [](const Layout& l) {
+        return l.read && l.bufferColumns == 120 && l.bufferRows == 30 && l.left == 0 && l.top == 0 && l.right == 119 &&
+               l.bottom == 29;
+    };
+    std::string margins;
+    const auto blackened = Clock::now() + 5s;
+    do margins = peekTool("margins horoscope.exe");
+    while (std::atoi(margins.c_str()) != 0 && Clock::now() < blackened);
+    EXPECT_EQ(std::atoi(margins.c_str()), 0) << "cells beside and below the screen not blank on black";
+    EXPECT_TRUE(kept(peekLayout("horoscope.exe")));
+    const ConsoleView wide = peekConsole("horoscope.exe");
+    EXPECT_EQ(difference(modelScreen(horoscope::run, ""), wide), "");
+    // A scroll there too is undone, the window kept as the user made it.
+    ASSERT_EQ(peekTool("scroll horoscope.exe").rfind("scrolled buffer 120 9001 window 0 100 119 129", 0), 0u);
+    const auto backAgain = Clock::now() + 5s;
+    do after = peekLayout("horoscope.exe");
+    while (!kept(after) && Clock::now() < backAgain);
+    EXPECT_TRUE(kept(after)) << after.bufferColumns << "x" << after.bufferRows << ", window " << after.left << ","
+                             << after.top;
+
     // Through the menu and out.
     pane.type("13");
     pane.press("Enter");
     ASSERT_TRUE(awaitScreen(pane, "TELVA.EXE", modelScreen(menu::run, ""), 15s).empty());
-    EXPECT_TRUE(pinnedAt80x25(peekLayout("TELVA.EXE")));
+    EXPECT_TRUE(kept(peekLayout("TELVA.EXE")));
     pane.type("q");
     EXPECT_EQ(pane.waitStatus(15s), 0);
     std::ifstream in(log);
