@@ -35,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "console/model/screen.h"
@@ -247,12 +248,19 @@ std::vector<support::ProgramFlow> flows() {
 
 std::string exeOf(const support::ProgramFlow& flow) { return std::string(flow.name) + ".exe"; }
 
-class WineScreens : public ::testing::TestWithParam<int> {};
+// Each flow in an 80x25 console, and in the console Windows 10 and 11 open
+// (120x30, a 9001-row buffer: console_peek's shell makes it so), where the
+// suite plays at 80x25 in the top-left corner.
+class WineScreens : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(WineScreens, EveryCellAndTheCursorAsTheModelHasThem) {
     SKIP_WITHOUT_WINE();
-    const support::ProgramFlow flow = flows()[static_cast<std::size_t>(GetParam())];
-    Pane pane(wineRun(exeOf(flow)), suiteDir());
+    const auto [index, tall] = GetParam();
+    const support::ProgramFlow flow = flows()[static_cast<std::size_t>(index)];
+    const std::string command = tall ? "wine " + quote(suiteDir() + "/console_peek.exe") + " shell screens.log " +
+                                           quote(exeOf(flow)) + " 9001"
+                                     : wineRun(exeOf(flow));
+    Pane pane(command, suiteDir(), tall ? "120x30" : "80x25");
     std::string keys;
     for (const support::FlowStep& step : flow.steps) {
         keys += step.keys;
@@ -263,12 +271,12 @@ TEST_P(WineScreens, EveryCellAndTheCursorAsTheModelHasThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Values(0, 1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             std::string name = flows()[static_cast<std::size_t>(info.param)].name;
+INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             std::string name = flows()[static_cast<std::size_t>(std::get<0>(info.param))].name;
                              for (char& c : name)
                                  if (c == '-') c = '_';
-                             return name;
+                             return name + (std::get<1>(info.param) ? "_in_120x30_of_9001_rows" : "");
                          });
 
 // ------------------------------------------------------------ the command line
