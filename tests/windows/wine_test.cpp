@@ -503,6 +503,28 @@ TEST(WineConsole, PlaysAt80x25InA120x30ConsoleAndGivesItBack) {
         << text.str();
 }
 
+// Wine 8 takes the colour table and keeps its own, so what can be seen here
+// is the call, in wine's trace of the console functions: once, at the
+// start, once the suite's buffer is made. The table it passes is pcColourTable()
+// (console/windows/console_fit.h), which its unit test pins to the palette.
+TEST(WineConsole, ThePcColoursAreSetOnceOnTheSuitesBuffer) {
+    SKIP_WITHOUT_WINE();
+    Pane pane("WINEDEBUG=trace+console " + wineRun("horoscope.exe"), suiteDir());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 15s).empty());
+    pane.type("1");
+    pane.press("Enter");
+    std::this_thread::sleep_for(500ms);
+    const std::string trace = pane.wineMessages();
+    std::size_t calls = 0;
+    for (std::size_t at = trace.find("SetConsoleScreenBufferInfoEx"); at != std::string::npos;
+         at = trace.find("SetConsoleScreenBufferInfoEx", at + 1))
+        ++calls;
+    EXPECT_EQ(calls, 1u);
+    // After the suite's own buffer is made: on it, not on the shell's.
+    const std::size_t made = trace.find("CreateConsoleScreenBuffer");
+    EXPECT_LT(made, trace.find("SetConsoleScreenBufferInfoEx"));
+}
+
 // ------------------------------------------------------------ a console of its own
 
 // The pane's rows as one text: a row that ends in a path's '\\' goes on
