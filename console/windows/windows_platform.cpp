@@ -221,14 +221,11 @@ void clearMargins() {
     }
 }
 
-// True when the window is still at the buffer's top-left and the buffer the
-// size that goes with the window (console_fit.h): a scroll or a resize since
-// makes it false.
-bool consolePinned() {
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(session.buffer, &info)) return true;
-    return windows::isPinned({info.dwSize.X, info.dwSize.Y}, info.srWindow.Left, info.srWindow.Top, windowSize(info));
-}
+// Not every host reports a window resized or scrolled (a scroll, and a
+// buffer larger than its window resized, raise no event): the window is
+// looked at on the wakes of a wait, at most this often, so a key wait
+// without a deadline still wakes four times a second.
+constexpr Nanos windowLook = 250'000'000;
 
 }  // namespace
 
@@ -248,6 +245,7 @@ struct WindowsPlatform::State {
     windows::KeyReading reading;
     CONSOLE_CURSOR_INFO cursor{25, FALSE};
     COORD cursorAt{-1, -1};
+    Nanos lastLook = 0;       // when the window was last looked at
 };
 
 WindowsPlatform::WindowsPlatform() : state_(std::make_unique<State>()) {
@@ -384,7 +382,7 @@ void WindowsPlatform::present(const Screen& screen) {
 void WindowsPlatform::waitUntil(Nanos deadline, bool forInput) {
     State& s = *state_;
     for (;;) {
-        if (s.presented && !consolePinned()) s.sizeChanged = true;
+        if (s.presented && now() - s.lastLook >= windowLook) lookAtWindow();
         if (session.repaint.exchange(false) || s.sizeChanged) redraw(true);
         const Nanos t = now();
         if (t >= deadline) return;
@@ -409,20 +407,20 @@ void WindowsPlatform::waitUntil(Nanos deadline, bool forInput) {
 
 void WindowsPlatform::sleepUntil(Nanos deadline) { waitUntil(deadline, false); }
 
-void WindowsPlatform::waitForKey(Nanos deadline) {
-    // Not every host reports a window resized or scrolled (a scroll, and a
-    // buffer larger than its window resized, make no event): the window is
-    // looked at on each wake, so a wait without a deadline still wakes four
-    // times a second.
-    constexpr Nanos windowLook = 250'000'000;
-    waitUntil(std::min(deadline, now() + windowLook), true);
+void WindowsPlatform::waitForKey(Nanos deadline) { waitUntil(std::min(deadline, now() + windowLook), true); }
+
+// One look (one call): the window resized, moved off the buffer's top-left,
+// or the buffer not the size that goes with it (console_fit.h) makes the
+// next redraw fit the console again.
+void WindowsPlatform::lookAtWindow() {
     State& s = *state_;
+    s.lastLook = now();
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (s.presented && GetConsoleScreenBufferInfo(session.buffer, &info) &&
-        (windowSize(info) != windows::ConsoleSize{s.columns, s.rows} || !consolePinned())) {
+    if (!GetConsoleScreenBufferInfo(session.buffer, &info)) return;
+    const windows::ConsoleSize window = windowSize(info);
+    if (window != windows::ConsoleSize{s.columns, s.rows} ||
+        !windows::isPinned({info.dwSize.X, info.dwSize.Y}, info.srWindow.Left, info.srWindow.Top, window))
         s.sizeChanged = true;
-        redraw(true);
-    }
 }
 
 // ---------------------------------------------------------------- keyboard

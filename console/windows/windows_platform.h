@@ -30,7 +30,8 @@
 //   the rest black. Afterwards the window's size is the user's; the view is
 //   pinned: a scroll or a buffer resized (by the wheel, the scroll bar, the
 //   properties) is undone at the next wake, which the buffer's resize event
-//   or the look at the window four times a second brings.
+//   or the look at the window (at most four times a second, on the wakes
+//   the waits make anyway) brings.
 // - Where the window stays smaller than 80x25, the notice of every back end
 //   (console/model/size_notice.h) asks for a larger window or a smaller
 //   font, wrapped to the window; keys typed meanwhile are dropped but the
@@ -102,6 +103,7 @@ private:
     void waitUntil(Nanos deadline, bool forInput);
     void redraw(bool whole);
     Key underNotice(Key key);
+    void lookAtWindow();
     [[noreturn]] void consoleGone();
 
     struct State;
