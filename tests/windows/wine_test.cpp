@@ -567,6 +567,31 @@ TEST(WineLoneConsole, AnErrorLineStaysUntilAKey) {
     EXPECT_EQ(pane.waitStatus(10s), 1);
 }
 
+// The same where the error is a later program's: the session's first
+// program, waiting for it, gives the console back and waits for the key.
+TEST(WineLoneConsole, AnErrorAfterAHandOverStaysUntilAKey) {
+    SKIP_WITHOUT_WINE();
+    e2e::TempDirectory folder;
+    const std::string exe = quote(suiteDir() + "/horoscope.exe");
+    ASSERT_EQ(std::system(("cp " + exe + " " + quote(folder.path()) + " && cp " + exe + " " +
+                           quote(folder.path() + "/TELVA.EXE")).c_str()), 0);
+    Pane pane(wineRun("horoscope.exe"), folder.path());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 15s).empty());
+    pane.type("13");
+    pane.press("Enter");
+    ASSERT_TRUE(awaitScreen(pane, "TELVA.EXE", modelScreen(horoscope::run, ""), 15s).empty());
+    ASSERT_EQ(std::remove((folder.path() + "/TELVA.EXE").c_str()), 0);
+    pane.type("13");
+    pane.press("Enter");
+    const std::string seen = awaitPaneText(pane, "Press any key to close this window.", 15s);
+    EXPECT_NE(seen.find("Error 53  at pgm-ctr: "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Press any key to close this window."), std::string::npos) << seen;
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.status()) << "the window would have closed";
+    pane.type("x");
+    EXPECT_EQ(pane.waitStatus(10s), 1);
+}
+
 TEST(WineLoneConsole, TheMenuNamesTheMissingMenuProgramAndWaits) {
     SKIP_WITHOUT_WINE();
     e2e::TempDirectory folder;
