@@ -68,8 +68,8 @@ void restoreConsole(int status) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (status == exitStatus::runtimeError && GetConsoleScreenBufferInfo(session.buffer, &info)) line = rowText(info.dwCursorPosition.Y);
     SetConsoleActiveScreenBuffer(session.shellBuffer);
-    // Hosts that keep one colour table for the whole console (conhost) have
-    // the suite's colours there now: the shell's go back. The call also
+    // A host that keeps one colour table for the whole console rather than
+    // one per buffer has the suite's colours there now: the shell's go back. The call also
     // sets the window (one row and column short on some hosts), so the
     // window is set again after it.
     if (session.haveShellInfo) {

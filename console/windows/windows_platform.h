@@ -39,8 +39,8 @@
 //   back once it fits.
 // - Colours: the suite's buffer gets the PC's 16 colours (the palette the
 //   other back ends use) with SetConsoleScreenBufferInfoEx; where the host
-//   keeps one table for the console (conhost), the shell's table is put
-//   back at the end. Windows Terminal draws the legacy colours in its own
+//   keeps one table for the whole console, the shell's table is put back at
+//   the end. Windows Terminal draws the legacy colours in its own
 //   scheme, and wine 8 keeps its own table.
 // - QuickEdit and insert mode are off while the suite runs (a click would
 //   otherwise start a selection that holds the program's output) and come
