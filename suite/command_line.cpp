@@ -55,7 +55,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
         put(stdout, std::string(help.name) + suite + " " + std::string(suiteVersion()) + "\n");
         return answered(help.name, "version");
     }
-    if (argc == 2 && argument == "--help") {
+    if (argc == 2 && asksForHelp(argument)) {
         errno = 0;
         put(stdout, "Usage: " + std::string(help.name) + " [--help | --version]\n\n");
         put(stdout, help.summary);
@@ -63,6 +63,10 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
         put(stdout, help.keys);
         put(stdout, "\n");
         put(stdout, terminalHelpText());
+        if (help.playsSound) {
+            put(stdout, "\n");
+            put(stdout, soundHelpText());
+        }
         if (help.handsOverToMenu) {
             put(stdout, "\n");
             put(stdout, handOverText);

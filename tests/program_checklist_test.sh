@@ -53,7 +53,9 @@ cat >oracle/program.json <<'EOF'
   "keys": ["  any key          leave"],
   "manName": "one fortune for the asking",
   "package": "tells one fortune",
+  "howToPlay": ["read the fortune; any key leaves"],
   "handsOverToMenu": true,
+  "playsSound": false,
   "keyRow": "Q"
 }
 EOF
