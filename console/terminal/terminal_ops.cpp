@@ -103,25 +103,35 @@ TerminalOps::Part TerminalOps::part(std::string full) {
     return p;
 }
 
-const std::string& TerminalOps::Kept::get(std::size_t i, int p1, int p2) const {
-    if (cap_.empty() || i >= formed_.size()) return none;
-    if (!formed_[i]) formed_[i] = formed(cap_, p1, p2);
-    return *formed_[i];
+template <class Form>
+const std::string& TerminalOps::Slots::get(Store& store, std::size_t i, Form form) const {
+    if (i >= size_) return none;
+    if (slot_.empty()) slot_.resize(size_);
+    if (slot_[i] == 0) {
+        store.push_back(form());
+        slot_[i] = static_cast<std::uint16_t>(store.size());
+    }
+    return store[slot_[i] - 1u];
+}
+
+const std::string& TerminalOps::Kept::get(Store& store, std::size_t i, int p1, int p2) const {
+    if (cap_.empty()) return none;
+    return slots_.get(store, i, [&] { return formed(cap_, p1, p2); });
 }
 
 const std::string& TerminalOps::moveTo(int row, int column) const {
     if (row < 1 || column < 1 || column > screenColumns) return none;
-    return cup_.get(static_cast<std::size_t>((row - 1) * screenColumns + column - 1), row - 1, column - 1);
+    return cup_.get(store_, static_cast<std::size_t>((row - 1) * screenColumns + column - 1), row - 1, column - 1);
 }
-const std::string& TerminalOps::toColumn(int column) const { return hpa_.get(static_cast<std::size_t>(column), column - 1); }
-const std::string& TerminalOps::toRow(int row) const { return vpa_.get(static_cast<std::size_t>(row), row - 1); }
-const std::string& TerminalOps::right(int n) const { return cuf_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::left(int n) const { return cub_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::up(int n) const { return cuu_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::down(int n) const { return cud_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::eraseChars(int n) const { return ech_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::scrollUp(int n) const { return indn_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::deleteRows(int n) const { return dl_.get(static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::toColumn(int column) const { return hpa_.get(store_, static_cast<std::size_t>(column), column - 1); }
+const std::string& TerminalOps::toRow(int row) const { return vpa_.get(store_, static_cast<std::size_t>(row), row - 1); }
+const std::string& TerminalOps::right(int n) const { return cuf_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::left(int n) const { return cub_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::up(int n) const { return cuu_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::down(int n) const { return cud_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::eraseChars(int n) const { return ech_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::scrollUp(int n) const { return indn_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::deleteRows(int n) const { return dl_.get(store_, static_cast<std::size_t>(n), n); }
 
 std::string TerminalOps::setScrollRegion(int top, int bottom) const { return formed(profile_.csr, top - 1, bottom - 1); }
 
@@ -146,21 +156,22 @@ std::string TerminalOps::colourChange(Known known, Colours from, Colours to) con
     // The fresh sequence depends only on whether a reset leads and on `to`:
     // kept once formed, as the renderer weighs the same changes again and
     // again.
-    std::optional<std::string>& kept =
-        fresh_[static_cast<std::size_t>(((known == Known::own ? 16 : 0) + (to.foreground & 15)) * 16 + (to.background & 7) * 2 + (to.blink ? 1 : 0))];
-    if (!kept) {
-        Parts fresh;
-        if (known != Known::own) fresh.add(&reset_);
-        fresh.add(&foreground_[to.foreground & 15]);
-        fresh.add(&background_[to.background & 7]);
-        if (boldTo) fresh.add(&bold_);
-        if (blinkTo) fresh.add(&blink_);
-        kept = join(fresh);
-    }
-    if (known != Known::colours) return *kept;
+    const std::string& freshSequence = fresh_.get(
+        store_,
+        static_cast<std::size_t>(((known == Known::own ? 16 : 0) + (to.foreground & 15)) * 16 + (to.background & 7) * 2 +
+                                 (to.blink ? 1 : 0)),
+        [&] {
+            Parts fresh;
+            if (known != Known::own) fresh.add(&reset_);
+            fresh.add(&foreground_[to.foreground & 15]);
+            fresh.add(&background_[to.background & 7]);
+            if (boldTo) fresh.add(&bold_);
+            if (blinkTo) fresh.add(&blink_);
+            return join(fresh);
+        });
+    if (known != Known::colours) return freshSequence;
 
     const bool boldFrom = shownBold(from.foreground), blinkFrom = from.blink && hasBlink();
-    const std::string& freshSequence = *kept;
     if ((boldFrom && !boldTo) || (blinkFrom && !blinkTo)) return freshSequence;  // only a reset turns them off
     Parts changed;
     if (!sameForeground(from.foreground, to.foreground)) changed.add(&foreground_[to.foreground & 15]);

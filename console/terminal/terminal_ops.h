@@ -10,11 +10,17 @@
 // the reset; elsewhere the parts are sent one after another. Blink and bold
 // are turned off only by the reset (terminfo names no other way).
 //
-// Not thread-safe (the kept sequences are filled on first use).
+// Not thread-safe (the kept sequences are filled on first use). What is kept
+// costs memory in proportion to what is used: each table holds a two-byte
+// slot per index, made at its first use, and the sequences formed sit in one
+// store whose elements never move (a deque), so the references handed out
+// stay valid; every session of a server pays for it, so no table is made
+// whole in advance.
 #pragma once
 
 #include <array>
-#include <optional>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -130,17 +136,31 @@ private:
     };
     std::string join(const Parts& parts) const;
 
-    // A parametrised capability's sequences by index, each formed on first
-    // use and kept; "" where the capability is missing or the index beyond
-    // the table.
+    // The sequences formed and kept, of every table below.
+    using Store = std::deque<std::string>;
+    // Sequences by index, each formed on first use and kept in the store:
+    // its slot is 0 until then, else 1 + the sequence's place in the store.
+    class Slots {
+    public:
+        explicit Slots(std::size_t size) : size_(size) {}
+        std::size_t size() const { return size_; }
+        template <class Form>
+        const std::string& get(Store& store, std::size_t i, Form form) const;
+
+    private:
+        std::size_t size_;
+        mutable std::vector<std::uint16_t> slot_;  // made at the first use
+    };
+    // A parametrised capability's sequences by index; "" where the
+    // capability is missing or the index beyond the table.
     class Kept {
     public:
-        Kept(std::string cap, std::size_t size) : cap_(std::move(cap)), formed_(size) {}
-        const std::string& get(std::size_t i, int p1, int p2 = 0) const;
+        Kept(std::string cap, std::size_t size) : cap_(std::move(cap)), slots_(size) {}
+        const std::string& get(Store& store, std::size_t i, int p1, int p2 = 0) const;
 
     private:
         std::string cap_;
-        mutable std::vector<std::optional<std::string>> formed_;
+        Slots slots_;
     };
 
     TerminalProfile profile_;
@@ -151,7 +171,8 @@ private:
     std::string home_, clear_, syncBegin_, syncEnd_, insertBlank_;
     Kept cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_, dl_;
     // colourChange's fresh sequences, by reset or not and the colours to.
-    mutable std::array<std::optional<std::string>, 2 * 16 * 8 * 2> fresh_;
+    Slots fresh_{2 * 16 * 8 * 2};
+    mutable Store store_;
 };
 
 }  // namespace console
