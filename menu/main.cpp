@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
                                  ") is missing");
         return console::exitStatus::cannotStart;
     }
-    const auto platform = suite::startTerminalPlatform();
+    const auto platform = suite::startTerminalPlatform(info.name);
     console::Console con(*platform);
     menu::run(con);
 }

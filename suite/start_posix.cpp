@@ -28,7 +28,9 @@ std::string_view terminalHelpText() {
 
 std::string furtherHelp(std::string_view program) { return "See the manual page " + std::string(program) + "(6).\n"; }
 
-std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::TerminalPlatform>(); }
+std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view name) {
+    return std::make_unique<console::TerminalPlatform>(name);
+}
 
 void printStartMessage(std::string_view message) {
     std::string out;

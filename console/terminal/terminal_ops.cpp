@@ -2,6 +2,8 @@
 
 #include <term.h>
 
+#include <algorithm>
+
 #include "console/codec/palette.h"
 
 // <term.h> defines every capability's name as a macro.
@@ -180,6 +182,28 @@ std::string TerminalOps::colourChange(Known known, Colours from, Colours to) con
     if (blinkTo && !blinkFrom) changed.add(&blink_);
     std::string changes = join(changed);
     return changes.size() <= freshSequence.size() ? changes : freshSequence;
+}
+
+TitleSequences titleSequences(const TerminalProfile& profile, std::string_view name) {
+    constexpr std::size_t longest = 64;
+    std::string shown;
+    for (const char c : name)
+        if (c >= 0x20 && c < 0x7f) shown += c;
+    const std::size_t width = profile.statusLine && profile.statusLineWidth > 0
+                                  ? std::min(longest, static_cast<std::size_t>(profile.statusLineWidth))
+                                  : longest;
+    if (shown.size() > width) shown.resize(width);
+    std::string to, from, clear;
+    if (profile.statusLine) {
+        to = formed(profile.tsl, 0), from = profile.fsl;
+        clear = !profile.dsl.empty() ? profile.dsl : to + from;
+    } else if (profile.xtermTitle) {
+        to = "\x1b]2;", from = "\x07";
+        clear = to + from;
+    }
+    if (to.empty() || shown.empty()) return {};
+    if (profile.titlePush.empty()) return {to + shown + from, clear};
+    return {profile.titlePush + to + shown + from, profile.titlePop};
 }
 
 std::string TerminalOps::resizeWindow(int rows, int columns) const {

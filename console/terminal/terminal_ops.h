@@ -22,12 +22,27 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/model/screen.h"
 #include "console/terminal/terminal_profile.h"
 
 namespace console {
+
+// The window title while a program runs (terminal_profile.h has where it is
+// read from): `set` shows the name, after saving the terminal's own title
+// where it keeps a stack of them; `restore` gives the saved title back, or
+// clears the title where the terminal keeps none. Both "" where the
+// terminal has no title (or the name has nothing to show); set and restore
+// always go in pairs, one restore for each set.
+struct TitleSequences {
+    std::string set, restore;
+};
+// The title's sequences for `name`: the one place that chooses them, for
+// every back end writing to a terminal. Only printable ASCII of the name is
+// shown, at most 64 characters, and no more than a status line's width.
+TitleSequences titleSequences(const TerminalProfile& profile, std::string_view name);
 
 class TerminalOps {
 public:
@@ -121,6 +136,9 @@ public:
     // rows x columns (CSI 8 ; rows ; columns t); "" where the entry does not
     // mark xterm's extensions, or inside a multiplexer.
     std::string resizeWindow(int rows, int columns) const;
+
+    // ---- The window title (titleSequences, above).
+    TitleSequences title(std::string_view name) const { return titleSequences(profile_, name); }
 
 private:
     struct Part {
