@@ -23,7 +23,8 @@ std::string_view terminalHelpText() {
            "  where COLORTERM is truecolor or 24bit). With 24 rows, 24 of the 25\n"
            "  rows are shown (a blank first or last row left out). A smaller\n"
            "  terminal shows a notice until it is enlarged; keys typed meanwhile\n"
-           "  are ignored. What is sent follows the terminfo entry that TERM names.\n";
+           "  are ignored. What is sent follows the terminfo entry that TERM names;\n"
+           "  where it gives the terminal a title, the title names the program.\n";
 }
 
 std::string furtherHelp(std::string_view program) { return "See the manual page " + std::string(program) + "(6).\n"; }
