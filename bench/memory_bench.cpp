@@ -38,7 +38,7 @@ long median(std::vector<long> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int sessions = argc > 1 ? std::max(2, std::atoi(argv[1])) : 8;
+    const int sessions = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
     e2e::TempDirectory dir;
     const std::string text = dir.path() + "/25-lines.txt";
     {
@@ -75,9 +75,11 @@ int main(int argc, char** argv) {
         bool sdl = false, failed = false;
         // One alone, then the others started together and each brought to
         // the prompt in turn (the rest go on meanwhile).
+        // Settled: a ring heard out and its device closed (its thread gone,
+        // or 5 s); the others, started together, are as far by then.
         const auto settled = [](e2e::TerminalSession& t) {
             t.settle(300ms);
-            for (int k = 0; k < 45 && bench::threads(t.pid()) > 1; ++k) t.settle(100ms);  // a ring's device closed
+            for (int k = 0; k < 45 && bench::threads(t.pid()) > 1; ++k) t.settle(100ms);
         };
         running.push_back(std::make_unique<e2e::TerminalSession>(p.path, dir.path(), p.arguments, 80, 25, p.environment));
         failed = !p.reach(*running[0]);
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
         for (int i = 1; i < sessions && !failed; ++i)
             running.push_back(std::make_unique<e2e::TerminalSession>(p.path, dir.path(), p.arguments, 80, 25, p.environment));
         for (std::size_t i = 1; i < running.size() && !failed; ++i) failed = !p.reach(*running[i]);
-        for (std::size_t i = 1; i < running.size() && !failed; ++i) settled(*running[i]);
+        if (!failed && running.size() > 1) settled(*running.back());
+        for (std::size_t i = 1; i < running.size() && !failed; ++i) running[i]->settle(20ms);
         if (failed) {
             std::fprintf(stderr, "%s: the prompt did not appear (row 1: %s)\n", p.what, running.back()->output().substr(0, 300).c_str());
             return 1;

@@ -30,7 +30,7 @@ figures=$(mktemp)
   echo
   build/bench/ssh_bench 200
   echo
-  build/bench/memory_bench 8
+  build/bench/memory_bench 20
 } | tee "$figures"
 {
   cat <<'HEAD'
@@ -93,9 +93,11 @@ page with one command:
 - `memory_bench`: the memory of each program at its first waiting prompt in
   an 80x25 pseudo-terminal, beside `less` on a 25-line file and `vim -u NONE`
   on the same file in the same run: private (Private_Clean + Private_Dirty of
-  smaps_rollup), its dirty part and Pss, for a session alone and as one of 8
+  smaps_rollup), its dirty part and Pss, for a session alone and as one of 20
   at once (the median), where the pages of the programs and the libraries are
-  shared and the private memory is what one more session costs; mindcards
+  shared and the private memory is what one more session costs (Pss comes
+  near it as the sessions grow: the programs' code, larger than less's, is
+  shared among them); mindcards
   as served over SSH (no sound, no audio library) and once after its ring.
   Where it goes (per mapping, /proc/PID/smaps): before the cut, 376 kB
   private at once for horoscope against less's 268 kB, 188 kB of it the
