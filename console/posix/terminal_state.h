@@ -11,9 +11,10 @@
 //   synchronized update ended where one is open, colours reset, the shell's
 //   row erased in the terminal's own colours, the cursor shown at its
 //   start, the window title given back where the program set it), formed
-//   beforehand so a signal handler only writes it, then the saved modes. A terminal that takes no output (a frozen connection, a
-//   stopped emulator: its buffer full) cannot hold the restore: the write
-//   gives up after restoreWriteLimitMs, and the modes are set all the same.
+//   beforehand so a signal handler only writes it, then the saved modes. A
+//   terminal that takes no output (a frozen connection, a stopped emulator:
+//   its buffer full) cannot hold the restore: the write gives up after
+//   restoreWriteLimitMs, and the modes are set all the same.
 #pragma once
 
 #include <termios.h>

@@ -41,6 +41,9 @@ std::string rgb(bool foreground, int colour) {
 constexpr std::size_t cupRows = screenRows + 1;
 // Counts, columns and rows 1..screenColumns, by themselves as index.
 constexpr std::size_t counts = screenColumns + 1;
+// Every table's indices together (cup, the nine tables of counts, the fresh
+// colour changes) fit the two-byte slots.
+static_assert(cupRows * screenColumns + 9 * counts + 2 * 16 * 8 * 2 < 65536);
 
 }  // namespace
 

@@ -157,7 +157,8 @@ private:
     // The sequences formed and kept, of every table below.
     using Store = std::deque<std::string>;
     // Sequences by index, each formed on first use and kept in the store:
-    // its slot is 0 until then, else 1 + the sequence's place in the store.
+    // its slot is 0 until then, else 1 + the sequence's place in the store
+    // (two bytes hold it: every table together has 3,321 indices).
     class Slots {
     public:
         explicit Slots(std::size_t size) : size_(size) {}
