@@ -24,8 +24,10 @@ std::string_view soundHelpText();
 // as well, as its own commands take it.
 bool asksForHelp(std::string_view argument);
 
-// The back end of the terminal the program runs in, set up for the program.
-std::unique_ptr<console::Platform> startTerminalPlatform();
+// The back end of the terminal the program runs in, set up for the program
+// `name` (its command: the terminal's window title names it, where the
+// terminal has a title).
+std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view name);
 
 // Says on standard error why the program cannot start, before it draws
 // anything of its own. On a terminal the message is wrapped at a word to

@@ -23,8 +23,12 @@ std::string_view terminalHelpText() {
            "  where COLORTERM is truecolor or 24bit). With 24 rows, 24 of the 25\n"
            "  rows are shown (a blank first or last row left out). A smaller\n"
            "  terminal shows a notice until it is enlarged; keys typed meanwhile\n"
-           "  are ignored (Ctrl+C ends the program there). What is sent follows the\n"
-           "  terminfo entry that TERM names.\n";
+           "  are ignored (Ctrl+C ends the program there). What is sent follows the
+"
+           "  terminfo entry that TERM names; where it gives the terminal a title,
+"
+           "  the title names the program.
+";
 }
 
 std::string_view soundHelpText() {
@@ -39,7 +43,9 @@ bool asksForHelp(std::string_view argument) { return argument == "--help"; }
 
 std::string furtherHelp(std::string_view program) { return "See the manual page " + std::string(program) + "(6).\n"; }
 
-std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::TerminalPlatform>(); }
+std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view name) {
+    return std::make_unique<console::TerminalPlatform>(name);
+}
 
 void printStartMessage(std::string_view message) {
     std::string out;
