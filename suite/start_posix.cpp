@@ -23,12 +23,9 @@ std::string_view terminalHelpText() {
            "  where COLORTERM is truecolor or 24bit). With 24 rows, 24 of the 25\n"
            "  rows are shown (a blank first or last row left out). A smaller\n"
            "  terminal shows a notice until it is enlarged; keys typed meanwhile\n"
-           "  are ignored (Ctrl+C ends the program there). What is sent follows the
-"
-           "  terminfo entry that TERM names; where it gives the terminal a title,
-"
-           "  the title names the program.
-";
+           "  are ignored (Ctrl+C ends the program there). What is sent follows the\n"
+           "  terminfo entry that TERM names; where it gives the terminal a title,\n"
+           "  the title names the program.\n";
 }
 
 std::string_view soundHelpText() {
