@@ -82,14 +82,9 @@ page with one command:
   it (sshd's two processes, the forced command's shell, the program), idle
   wake-ups per second (context switches over 5 s, all sessions waiting)
   and key-to-screen latency through ssh (2,000 keys round the sessions);
-  then each session is ended and its status counted. On the development
-  machine (2027-01-03, 15 cores shared with other work), at 10, 50 and 200
-  sessions: horoscope's Pss 460, 400 and 386 kB (less 290, 269 and 260 kB),
-  380 kB of it private (less 256 to 260 kB); the whole session on the
-  server 2.7, 2.3 and 2.2 MB (with less 2.5, 2.2 and 2.1 MB); 0 wake-ups a
-  second for both; key to screen p50 0.28, 0.29 and 0.33 ms, p99 0.55,
-  0.53 and 0.54 ms (less 0.28/0.51, 0.31/0.54, 0.34/0.58 ms); all 200
-  logged in within 9.7 s, and every session ended with status 0.
+  then each session is ended and its status counted. The figures of the
+  development machine, at 10, 50 and 200 sessions, are in
+  `docs/serving.md` (what a session costs).
 - `memory_bench`: the memory of each program at its first waiting prompt in
   an 80x25 pseudo-terminal, beside `less` on a 25-line file and `vim -u NONE`
   on the same file in the same run: private (Private_Clean + Private_Dirty of
