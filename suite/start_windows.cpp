@@ -15,7 +15,8 @@ namespace suite {
 std::string_view terminalHelpText() {
     return "Break key:\n"
            "  Ctrl+Break ends the program at the next key pressed or text written.\n"
-           "  Ctrl+C is an ordinary key.\n"
+           "  Ctrl+C is an ordinary key, except under the notice of a window too\n"
+           "  small, where it ends the program.\n"
            "\n"
            "Console:\n"
            "  A console window (or Windows Terminal, cmd, PowerShell) of at least\n"
