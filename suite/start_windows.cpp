@@ -26,6 +26,11 @@ std::string_view terminalHelpText() {
 
 std::string furtherHelp(std::string_view) { return "See README.txt beside the programs.\n"; }
 
+// No reader mode in the Windows console: its screen readers read the
+// console's own buffer.
+std::string_view readerHelpText() { return {}; }
+void askReaderMode() {}
+
 std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::WindowsPlatform>(); }
 
 // The programs draw in a screen buffer of their own, so the console's is as

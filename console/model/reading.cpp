@@ -222,6 +222,7 @@ Reading readScreen(const Screen& screen) {
         if (prompt != lines.end()) {
             std::rotate(prompt, prompt + 1, lines.end());
             reading.endsWithPrompt = true;
+            reading.cursorRow = screen.cursorRow, reading.cursorColumn = screen.cursorColumn;
         }
     }
     reading.lines = std::move(lines);
@@ -246,7 +247,15 @@ ReadingChange readChange(const Reading& before, const Reading& after) {
     }
     const bool same = before.lines.size() == after.lines.size() && std::all_of(kept.begin(), kept.end(), [](bool k) { return k; });
     if (same) {
-        change.kind = ReadingChange::Kind::none;
+        const bool askedAgain = before.endsWithPrompt && after.endsWithPrompt &&
+                                (after.cursorRow != before.cursorRow || after.cursorColumn < before.cursorColumn);
+        if (!askedAgain) {
+            change.kind = ReadingChange::Kind::none;
+            return change;
+        }
+        change.kind = ReadingChange::Kind::part;
+        change.lines = {after.lines.back()};
+        change.endsWithPrompt = change.promptOnly = change.promptAgain = true;
         return change;
     }
     if (length == 0 || keptLength * 2 < length) {

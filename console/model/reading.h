@@ -35,9 +35,11 @@
 //   so a reader that reads down to the cursor has heard everything else.
 //
 // What a change reads: when the new screen keeps most of the old one (by the
-// length of the lines whose text it still shows: a line added, a reply
-// refused and asked again) only its new lines, then the prompt; else the
-// whole new screen.
+// length of the lines whose text it still shows: a line added, a typed
+// character) only its new lines, then the prompt; else the whole new screen.
+// A prompt asked again reads as the prompt, as the screen now shows it: its
+// text the same but the cursor back at its start (a reply refused, the
+// prompt written over it, the reply still shown after it).
 //
 // The text is in code page 437, as the screen's cells are; a back end turns
 // it into its own encoding with the codec.
@@ -61,6 +63,7 @@ struct ReadingLine {
 struct Reading {
     std::vector<ReadingLine> lines;  // in reading order, the prompt last
     bool endsWithPrompt = false;     // the last line holds the shown cursor
+    int cursorRow = 0, cursorColumn = 0;  // the cursor, where it is shown
     friend bool operator==(const Reading&, const Reading&) = default;
 };
 
@@ -78,6 +81,8 @@ struct ReadingChange {
     // Only the prompt changed (the echo of a typed character, or a reply
     // refused and the prompt written again).
     bool promptOnly = false;
+    // The prompt asked again, its text unchanged.
+    bool promptAgain = false;
 };
 
 ReadingChange readChange(const Reading& before, const Reading& after);

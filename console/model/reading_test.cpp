@@ -139,7 +139,7 @@ TEST(Reading, AChangeReadsItsNewPartOrTheWholeScreen) {
     const Screen asked = withPrompt(screenOf(menu));
     std::vector<std::string> typed = menu;
     typed[4] += "99";
-    const Screen answered = withPrompt(screenOf(typed));
+    Screen answered = withPrompt(screenOf(typed));
 
     // The echo of the reply: the prompt alone.
     ReadingChange change = console::readChange(asked, answered);
@@ -147,11 +147,23 @@ TEST(Reading, AChangeReadsItsNewPartOrTheWholeScreen) {
     EXPECT_TRUE(change.promptOnly);
     EXPECT_TRUE(change.endsWithPrompt);
     EXPECT_EQ(texts(change.lines), std::vector<std::string>{"ENTER CHOICE 99"});
-    // The reply refused and the prompt written again: what the screen says now.
+    EXPECT_FALSE(change.promptAgain);
+    // The reply erased: the prompt as it now reads.
     change = console::readChange(answered, asked);
     EXPECT_EQ(change.kind, ReadingChange::Kind::part);
     EXPECT_TRUE(change.promptOnly);
     EXPECT_EQ(texts(change.lines), std::vector<std::string>{"ENTER CHOICE"});
+    // The reply refused, the prompt written over it and the cursor back at
+    // the reply's start: what the screen says now, the reply still shown.
+    Screen again = answered;
+    again.cursorColumn = 18;
+    answered.cursorColumn = 20;
+    change = console::readChange(answered, again);
+    EXPECT_EQ(change.kind, ReadingChange::Kind::part);
+    EXPECT_TRUE(change.promptAgain);
+    EXPECT_EQ(texts(change.lines), std::vector<std::string>{"ENTER CHOICE 99"});
+    // A typed blank moves the cursor on and reads as nothing new.
+    EXPECT_EQ(console::readChange(again, answered).kind, ReadingChange::Kind::none);
 
     // A line added: that line, then the prompt.
     std::vector<std::string> warned = menu;

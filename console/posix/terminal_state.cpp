@@ -16,6 +16,7 @@ namespace {
 struct termios originalModes;
 int inputFd = STDIN_FILENO, outputFd = STDOUT_FILENO;
 volatile sig_atomic_t rawActive = 0;
+bool keepOutput = false;
 
 // What gives the terminal back, formed by the program's thread whenever the
 // shell's row changes, so the signal handlers only write it: two sets, the
@@ -106,8 +107,11 @@ void setShellRow(int row) {
 
 void setSyncOpen(bool open) { syncOpen = open; }
 
+void keepOutputProcessing() { keepOutput = true; }
+
 bool enterRawMode() {
-    const struct termios raw = rawModes(originalModes);
+    struct termios raw = rawModes(originalModes);
+    if (keepOutput) raw.c_oflag = originalModes.c_oflag;
     if (tcsetattr(inputFd, TCSANOW, &raw) != 0) return false;
     rawActive = 1;
     return true;

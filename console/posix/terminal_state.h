@@ -48,6 +48,9 @@ inline constexpr int restoreWriteLimitMs = 300;
 // Async-signal-safe.
 std::size_t writeWithin(int fd, const char* bytes, std::size_t length, int milliseconds);
 
+// The console's modes from now on keep the terminal's own output
+// processing (a line feed as a new line), for output of plain lines.
+void keepOutputProcessing();
 // Puts the terminal in the console's modes; false (errno set) when the
 // terminal refused.
 bool enterRawMode();

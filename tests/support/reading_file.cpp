@@ -1,5 +1,8 @@
 #include "tests/support/reading_file.h"
 
+#include <fstream>
+#include <stdexcept>
+
 #include "console/terminal/cp437.h"
 
 namespace support {
@@ -24,6 +27,21 @@ const char* kindName(console::ReadingChange::Kind kind) {
 }
 
 }  // namespace
+
+std::vector<std::string> expectedReading(const std::string& name, int step) {
+    std::ifstream in(std::string(SUITE_SCREENS_DIR) + "/" + name, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + name);
+    std::vector<std::string> lines;
+    bool inside = false;
+    int at = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("step ")) at = std::stoi(line.substr(5));
+        if (line == "reading" || line.starts_with("change ")) inside = line == "reading" && at == step;
+        else if (inside && (line.starts_with("| ") || line.starts_with("> "))) lines.push_back(line.substr(2));
+    }
+    if (lines.empty()) throw std::runtime_error(name + " has no reading of step " + std::to_string(step));
+    return lines;
+}
 
 std::string readingUtf8(const std::string& text) {
     std::string out;

@@ -30,6 +30,12 @@ struct StepReading {
 
 std::string formatReadings(const std::string& screenFile, const std::vector<StepReading>& steps);
 
+// The reading of step `step` (from 1) of a file under tests/screens/, such
+// as "horoscope/menu.reading", as it is written out: its lines in UTF-8, the
+// prompt last. Throws std::runtime_error when it cannot be read or has no
+// such step.
+std::vector<std::string> expectedReading(const std::string& name, int step = 1);
+
 // A reading's text (code page 437) as UTF-8.
 std::string readingUtf8(const std::string& text);
 
