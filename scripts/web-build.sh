@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the suite for the browser with Debian's emscripten into
 # build-web/site/ (the top CMakeLists.txt under emcmake, web/CMakeLists.txt):
-# index.html, one page per program with its .js and .wasm, the shared suite.js
+# index.html, one page per program with its .js and .wasm, the page's script
+# in modules (suite.mjs and what it imports, index.mjs for the index page)
 # and suite.css, programs.json, the list of programs, the icons, the manifest
 # and the service worker, and packs it into
 # build-web/fortune-suite-web-<version>.tar.gz. Any static file server can

@@ -13,12 +13,18 @@ scripts/web-build.sh
 . build-web/wasm/suite-programs.sh
 archive=$(ls build-web/fortune-suite-web-*.tar.gz)
 listing=$(tar -tzf "$archive")
-files=(site/index.html site/suite.js site/suite.css site/programs.json site/sw.js site/manifest.webmanifest
+files=(site/index.html site/index.mjs site/suite.mjs site/suite.css site/programs.json site/sw.js site/manifest.webmanifest
   site/icon-192.png site/icon-512.png)
 for program in $SUITE_PROGRAMS; do files+=("site/$program.html" "site/$program.js" "site/$program.wasm"); done
 for file in "${files[@]}"; do
   grep -qx "$file" <<<"$listing" || { echo "$archive lacks $file"; exit 1; }
 done
+# The tests' view of a page (web/tests/hook.js) is theirs alone: no served
+# file names it.
+if grep -l '__suite' build-web/site/*; then
+  echo "the files above of build-web/site carry the tests' hook"
+  exit 1
+fi
 
 . scripts/packages.sh
 packages=("${web_test_packages[@]}")

@@ -40,10 +40,13 @@ const ms = (t) => `${t.toFixed(1)} ms`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * p))];
 
+// The program page's script: every module but the index page's.
+const pageModules = readdirSync(siteFolder).filter((f) => f.endsWith('.mjs') && f !== 'index.mjs');
+
 function sizes() {
   console.log('Gzipped size of each program\'s files (goal: under 150 KB):');
   for (const program of programs) {
-    const files = [`${program}.html`, `${program}.js`, `${program}.wasm`, 'suite.js', 'suite.css', 'sw.js', 'manifest.webmanifest'];
+    const files = [`${program}.html`, `${program}.js`, `${program}.wasm`, ...pageModules, 'suite.css', 'sw.js', 'manifest.webmanifest'];
     let total = 0;
     const parts = files.map((file) => {
       const size = gzipSync(readFileSync(join(siteFolder, file)), { level: 9 }).length;

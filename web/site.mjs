@@ -1,5 +1,6 @@
 // Assembles the site in a folder that already holds each program's .js and
-// .wasm: the index page, a page per program, the page's script and style,
+// .wasm: the index page, a page per program, the page's script (its
+// modules) and style,
 // the icons and the web app manifest, and last the service worker with the
 // list of every file of the site, which it keeps for offline play.
 //   node web/site.mjs <folder> <version> <palette.h>
@@ -136,8 +137,14 @@ writeFileSync(join(folder, 'manifest.webmanifest'), JSON.stringify(manifest, nul
 const htmlText = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 const fill = (template, values) => template.replace(/@([A-Z]+)@/g, (all, name) => (name in values ? values[name] : all));
 
-copyFileSync(join(source, 'suite.js'), join(folder, 'suite.js'));
+// The page's script, in modules (page/): the program pages start at
+// suite.mjs, the index page at index.mjs.
+const modules = readdirSync(join(source, 'page')).filter((f) => f.endsWith('.mjs')).sort();
+for (const file of modules) copyFileSync(join(source, 'page', file), join(folder, file));
 copyFileSync(join(source, 'suite.css'), join(folder, 'suite.css'));
+// A program page asks for every module of its script at once, not one
+// import after another.
+const preloads = modules.filter((f) => f !== 'index.mjs').map((f) => `<link rel="modulepreload" href="${f}">`).join('\n');
 // The index page stands in for the suite's menu: program n of the list is
 // its link and its key n, as in the menu on the terminal.
 const links = programs.map((p, i) =>
@@ -149,7 +156,7 @@ writeFileSync(join(folder, 'index.html'), fill(readFileSync(join(source, 'index.
 }));
 const programPage = readFileSync(join(source, 'program.html'), 'utf8');
 for (const { name, title } of programs) {
-  writeFileSync(join(folder, `${name}.html`), fill(programPage, { PROGRAM: name, TITLE: htmlText(title), THEME: theme }));
+  writeFileSync(join(folder, `${name}.html`), fill(programPage, { PROGRAM: name, TITLE: htmlText(title), THEME: theme, MODULES: preloads }));
 }
 
 // The service worker last: it keeps every other file of the folder.

@@ -1,4 +1,4 @@
-// A browser's key event as the console's key: the page (web/suite.js) hands
+// A browser's key event as the console's key: the page (web/page/input.mjs) hands
 // over the event's `key` and `code` names and its modifier flags, and this
 // decides, through the PC key table (console/terminal/key_table.h), whether
 // the key is the program's and which Key it is, so that a key maps in the

@@ -14,7 +14,7 @@
 #include "console/terminal/palette.h"
 #include "console/web/browser_keys.h"
 
-// The page side lives in web/suite.js as the global SuitePage; these are the
+// The page side lives in web/page/ (suite.mjs sets the global SuitePage); these are the
 // calls into it. Those marked async suspend the program (Asyncify) until the
 // promise they return settles, which hands the tab back to the browser.
 

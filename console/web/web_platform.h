@@ -1,5 +1,5 @@
 // The console in a browser tab, built with emscripten and Asyncify: the page's
-// 80x25 grid (web/suite.js) shows the screen, key events fill its type-ahead
+// 80x25 grid (web/page/) shows the screen, key events fill its type-ahead
 // queue, WebAudio plays the tones, and a hand-over to the suite's menu program
 // opens the suite's index page. Every wait yields to the browser's event loop,
 // so the tab stays responsive and idle while a program waits.

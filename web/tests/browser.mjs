@@ -1,7 +1,10 @@
 // Headless chromium through playwright-core, and the screen of a program's
-// page read back through window.__suite. SUITE_URL names the served site
+// page read back through window.__suite, which the tests' own script
+// (hook.js) puts in every page they open. SUITE_URL names the served site
 // (scripts/web-test.sh starts the server); CHROMIUM the browser.
 import { execFileSync } from 'node:child_process';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 export const siteUrl = process.env.SUITE_URL || 'http://127.0.0.1:8000/';
@@ -18,14 +21,27 @@ const launchOptions = () => ({
     '--disable-component-update', '--disable-sync'],
 });
 
+// The tests' view of a page, put in each before its own scripts run.
+export const hookScript = join(dirname(fileURLToPath(import.meta.url)), 'hook.js');
+
 // playwright-core gives every launch a fresh profile and adds --no-sandbox.
-export function launchBrowser() {
-  return chromium.launch(launchOptions());
+// Every context it makes has the tests' view in its pages.
+export async function launchBrowser() {
+  const browser = await chromium.launch(launchOptions());
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    await context.addInitScript({ path: hookScript });
+    return context;
+  };
+  return browser;
 }
 
 // A browser with the profile in `folder`, as a context.
-export function launchPersistent(folder) {
-  return chromium.launchPersistentContext(folder, launchOptions());
+export async function launchPersistent(folder) {
+  const context = await chromium.launchPersistentContext(folder, launchOptions());
+  await context.addInitScript({ path: hookScript });
+  return context;
 }
 
 // Devices the page is played on: touch screens with a mobile browser's

@@ -7,7 +7,9 @@ import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
-import { siteUrl } from './browser.mjs';
+import { readFileSync } from 'node:fs';
+
+import { hookScript, siteUrl } from './browser.mjs';
 
 const skip = process.env.SUITE_FIREFOX === '0';
 const firefoxPath = () =>
@@ -25,6 +27,7 @@ async function open(path) {
   const page = await context.newPage();
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(String(error)));
+  await page.evaluateOnNewDocument(readFileSync(hookScript, 'utf8'));
   await page.goto(new URL(path, siteUrl).href);
   return page;
 }

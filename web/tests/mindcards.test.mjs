@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { cell, cssColour, launchBrowser, learnPalette, openPage, rowText, waitForText } from './browser.mjs';
+import { cell, cssColour, devices, launchBrowser, learnPalette, openPage, rowText, waitForText } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -101,4 +101,41 @@ describe('mindcards', { concurrency: true }, () => {
     assert.equal(pause.frequency, null);
     assert.ok(Math.abs(pause.audioEnd - pause.audioStart - pause.ms / 1000) < 1e-6);
   });
+});
+
+// One tap, read back only through the DevTools protocol (playwright's own
+// calls into the page count as user gestures): chromium's default autoplay
+// policy lets sound start at the end of that tap, and the whole ring plays.
+describe('the ring after one tap on a page opened directly', { concurrency: true }, () => {
+  for (const [where, selector] of [['the key row', '#keys button[data-key="Y"]'], ['the screen', '#program']]) {
+    test(`one tap on ${where}`, async () => {
+      const page = await openPage(browser, 'mindcards.html', { context: devices.phonePortrait });
+      const cdp = await page.context().newCDPSession(page);
+      const read = async (expression) =>
+        (await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result.value;
+      const until = async (expression, timeout) => {
+        for (const end = Date.now() + timeout; Date.now() < end; await new Promise((r) => setTimeout(r, 50))) {
+          if (await read(expression)) return;
+        }
+        assert.fail(`not within ${timeout} ms: ${expression}`);
+      };
+      await until('window.__suite.rowText(7).includes("T H I N K   O F")', 5000);
+      assert.equal(await read('window.__suite.tones.length'), 0, 'the tap comes before the ring');
+      assert.equal(await read('navigator.userActivation.hasBeenActive'), false);
+      const box = await read(`JSON.stringify(document.querySelector('${selector}').getBoundingClientRect())`);
+      const { left, top, width, height } = JSON.parse(box);
+      const point = { x: left + width / 2, y: top + height / 2 };
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await until('window.__suite.audioState() === "running"', 2000);
+      await until('window.__suite.tones.length >= 201', 15000);
+      const tones = JSON.parse(await read('JSON.stringify(window.__suite.tones)'));
+      assert.deepEqual(tones.map((t) => t.divisor), ringTones.map(([divisor]) => divisor));
+      tones.forEach((t, i) => {
+        assert.notEqual(t.audioStart, null, `tone ${i} scheduled`);
+        if (i < 200) assert.ok(Math.abs(t.frequency - t.hz) < 0.01, `tone ${i} sounds at ${t.frequency} Hz`);
+      });
+      await page.context().close();
+    });
+  }
 });

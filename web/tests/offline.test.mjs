@@ -59,7 +59,7 @@ test('the cache is the version\'s: a new version replaces it', async () => {
   const [first] = await names();
   assert.match(first, /^fortune-suite-\d+\.\d+\.\d+$/);
   const files = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.slice(1)), first);
-  for (const file of ['index.html', 'horoscope.html', 'horoscope.wasm', 'tablets.js', 'mindcards.wasm', 'suite.js', 'suite.css', 'manifest.webmanifest', 'icon-192.png']) {
+  for (const file of ['index.html', 'horoscope.html', 'horoscope.wasm', 'tablets.js', 'mindcards.wasm', 'suite.mjs', 'reading.mjs', 'index.mjs', 'suite.css', 'manifest.webmanifest', 'icon-192.png']) {
     assert.ok(files.includes(file), `${file} kept`);
   }
   // The same site as the next version: its worker takes over, its cache alone is left.

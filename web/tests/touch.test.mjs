@@ -101,3 +101,27 @@ test('a tap on the screen focuses the editable element that brings up the on-scr
   await page.tap('#keys button[data-key="5"]');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
 });
+
+test('a key whose key event comes with its real code and then its text (as some keyboards send digits) is taken once', async () => {
+  const page = await openPage(browser, 'horoscope.html', { context: devices.phonePortrait });
+  await waitForText(page, 14, ' ENTER CHOICE ==> ');
+  await page.tap('#program');
+  const cdp = await page.context().newCDPSession(page);
+  const cases = [
+    { key: '3', code: 'Digit3', windowsVirtualKeyCode: 51 },
+    { key: '!', code: 'Digit1', windowsVirtualKeyCode: 49, modifiers: 8 },
+    { key: 'x', code: 'KeyX', windowsVirtualKeyCode: 88 },
+  ];
+  for (const key of cases) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+    await cdp.send('Input.insertText', { text: key.key });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  }
+  // Enter and Backspace still come from their key events alone.
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('4');
+  await page.waitForFunction(() => window.__suite.keys.length >= 5);
+  await page.waitForTimeout(100);
+  assert.deepEqual(await keysTaken(page), [...keysOf('3!x'), [8], ...keysOf('4')]);
+  assert.equal(await page.evaluate(() => document.getElementById('keyboard').value), '');
+});
