@@ -31,7 +31,7 @@ bool isMark(Code c) { return !isBlank(c) && !isWordChar(c); }
 
 // Marks that are said when they stand alone, and those that close the word
 // before them.
-constexpr std::string_view saidMarks = "&#-+%$@/";
+constexpr std::string_view saidMarks = "&#-+=%$@/";
 constexpr std::string_view closingMarks = ",.;:?!";
 bool opensBracket(Code c) { return c == '(' || c == '[' || c == '{'; }
 Code closingBracket(Code c) { return c == '(' ? ')' : c == '[' ? ']' : '}'; }

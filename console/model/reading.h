@@ -11,8 +11,8 @@
 // - Decoration reads as nothing: a run of three or more of one mark
 //   (`***`, `~~~`, `«««`, the leader dots of `AQUARIUS....(Jan.20`), leader
 //   dots before a bracket, and a word made of marks alone (`==>`, a lone
-//   `*`, `«`) unless it is a mark that is said (`&`, `#`, `-`, `+`, `%`,
-//   `$`, `@`, `/`). A lone `,` `.` `;` `:` `?` or `!` joins the word before
+//   `*`, `«`) unless it is a mark that is said (`&`, `#`, `-`, `+`, `=`,
+//   `%`, `$`, `@`, `/`: `Hit M = MAIN`). A lone `,` `.` `;` `:` `?` or `!` joins the word before
 //   it (`CARD ?` reads `CARD?`).
 // - Words spaced out letter by letter read as words: capitals and digits one
 //   blank apart (`M E N U` is MENU, `I S` is IS), and a bracketed word

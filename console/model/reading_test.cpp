@@ -57,6 +57,7 @@ TEST(Reading, WordsOfARow) {
         // Marks that are said, and marks that close a word.
         {"HOBBIES & PASTIMES:- Walks", "HOBBIES & PASTIMES:- Walks"},
         {"TABLET    #  1", "TABLET # 1"},
+        {"Hit M = MAIN E = END", "Hit M = MAIN E = END"},
         {"SEE YOUR NUMBER ON THIS CARD ?", "SEE YOUR NUMBER ON THIS CARD?"},
         {"PRESS 1, 2 OR 3  -  Q TO LEAVE", "PRESS 1, 2 OR 3 - Q TO LEAVE"},
         {"Mr. Fiddlewick's 3.5%", "Mr. Fiddlewick's 3.5%"},

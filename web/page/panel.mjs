@@ -1,6 +1,8 @@
 // The text panel of the portrait layout: the screen's words at a readable
-// size under the grid, redrawn at most once a frame.
-import { panelText } from './reading.mjs';
+// size under the grid, a paragraph for each line of the console's reading
+// (wrapped prose as one paragraph, a table's rows as rows), redrawn at most
+// once a frame.
+import { screenLines } from './reading.mjs';
 
 const panel = {
   element: null,
@@ -17,6 +19,10 @@ export function refreshPanel() {
   if (panel.frame !== null || !panelShown()) return;
   panel.frame = requestAnimationFrame(() => {
     panel.frame = null;
-    panel.element.textContent = panelText();
+    panel.element.replaceChildren(...screenLines().map((line) => {
+      const paragraph = document.createElement('p');
+      paragraph.textContent = line;
+      return paragraph;
+    }));
   });
 }

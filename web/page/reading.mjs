@@ -1,73 +1,51 @@
-// The screen as words: what the live region announces for a screen reader,
-// and the text the portrait layout's text panel shows. All of the page's
-// reading of the screen is here.
-import { grid } from './grid.mjs';
+// The screen as words, for a screen reader and the portrait layout's text
+// panel. What a screen says, and what a new screen changed, is the
+// console's one reading (console/model/reading.h), which the web back end
+// hands over (console/web/web_platform.cpp): this module only says when.
 import { tell } from './events.mjs';
 
 const announceQuietMs = 150;  // a new screen is announced once it has stayed this long
 
-// The screen as text to read: frame, block and shape glyphs and runs of
-// one character of decoration (***, ===) left out, runs of blanks as one
-// space, a word written in spaced capitals (M E N U) as the word, and a
-// row of nothing left out.
-const decoration = /[\u2500-\u25ff]/g;
-const decorationRun = /([^\p{L}\p{N}\s])\1{2,}/gu;
-const spacedWord = /^(?:\S )+\S$/;
-
-function readableRow(text) {
-  return text.replace(decoration, ' ').replace(decorationRun, ' ').split(/\s{2,}/)
-    .map((chunk) => chunk.trim()).filter((chunk) => chunk !== '')
-    .map((chunk) => (spacedWord.test(chunk) ? chunk.replace(/ /g, '') : chunk)).join(' ');
-}
-
-export function readableScreen() {
-  return grid.rows.map((r) => readableRow(r.textContent)).filter((line) => line !== '').join('\n');
-}
-
-// The text panel's text.
-export function panelText() {
-  return readableScreen();
-}
-
-// A new screen is announced through the polite live region once it has
-// stayed for a moment, or at once when the program waits for a key. A
-// change to the cursor's row alone right after a key (the echo of a typed
-// character, or its erasure) is not: the screen reader says the key itself.
 const reading = {
-  element: null,        // the live region
-  pending: false,       // a screen not yet announced
+  element: null,   // the live region
+  source: null,    // the console's reading: announcement() and screen(), each a list of lines
+  pending: false,  // a screen not yet announced
   timer: null,
-  keyTaken: false,      // the program took a key since the last screen
-  lastAnnounced: '',
 };
 
 export function startReading(liveRegion) {
   reading.element = liveRegion;
 }
 
-export function keyTaken() {
-  reading.keyTaken = true;
+// The console's reading, when the console starts.
+export function readFrom(source) {
+  reading.source = source;
 }
 
-// After each screen the console presents.
+// The whole screen's lines (paragraphs and rows, the prompt last), for the
+// text panel.
+export function screenLines() {
+  return reading.source ? reading.source.screen() : [];
+}
+
+// After each screen the console presents: announced through the polite live
+// region once it has stayed for a moment, or at once when the program waits
+// for a key.
 export function screenChanged() {
-  const changed = grid.changedRows;
-  const echo = reading.keyTaken && changed.size === 1 && changed.has(grid.cursor.row);
-  changed.clear();
-  reading.keyTaken = false;
-  if (echo && !reading.pending) return;
   reading.pending = true;
   clearTimeout(reading.timer);
   reading.timer = setTimeout(announce, announceQuietMs);
 }
 
+// What changed since the last announcement, if anything is to be said (the
+// echo of a typed character is not: the screen reader says the key itself).
 export function announce() {
   clearTimeout(reading.timer);
-  if (!reading.pending) return;
+  if (!reading.pending || !reading.source) return;
   reading.pending = false;
-  const text = readableScreen();
-  if (text === reading.lastAnnounced) return;
-  reading.lastAnnounced = text;
+  const lines = reading.source.announcement();
+  if (lines.length === 0) return;
+  const text = lines.join('\n');
   reading.element.textContent = text;
   tell('announce', { text });
 }

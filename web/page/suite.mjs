@@ -11,7 +11,7 @@ import {
 } from './input.mjs';
 import { buildKeyRow, watchKeyRow } from './keyrow.mjs';
 import { playSchedule, startAudio, stopSound } from './sound.mjs';
-import { screenChanged, startReading } from './reading.mjs';
+import { readFrom, screenChanged, startReading } from './reading.mjs';
 import { refreshPanel, startPanel } from './panel.mjs';
 import { registerWorker } from './update.mjs';
 import { tell } from './events.mjs';
@@ -26,10 +26,11 @@ const page = {
 
 // ---------------------------------------------------------------- the console's calls
 
-// The console starts: its palette, its decision on key events, and the
-// keys the program's key row offers.
-function start(palette, decide, programKeys) {
+// The console starts: its palette, its decision on key events, the keys
+// the program's key row offers, and its reading of the screen.
+function start(palette, decide, programKeys, screenReading) {
   installPalette(palette);
+  readFrom(screenReading);
   buildKeyRow(page.keys, programKeys);
   layout();
   startKeys(decide);
