@@ -28,24 +28,24 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     const Prompt prompts[] = {
         {"fortune-suite, the menu", FORTUNE_SUITE_PATH, {},
-         [](e2e::TerminalSession& t) { return t.waitForText(22, "PRESS 1, 2 OR 3"); }},
+         [](e2e::TerminalSession& t) -> bool { return t.waitForText(22, "Q OR ESC TO LEAVE"); }},
         {"horoscope, the menu (a blinking prompt)", HOROSCOPE_PATH, {},
-         [](e2e::TerminalSession& t) { return t.waitForText(14, "ENTER CHOICE ==>"); }},
+         [](e2e::TerminalSession& t) -> bool { return t.waitForText(14, "ENTER CHOICE ==>"); }},
         {"horoscope, a sign's page", HOROSCOPE_PATH, {},
-         [](e2e::TerminalSession& t) {
+         [](e2e::TerminalSession& t) -> bool {
              if (!t.waitForText(14, "ENTER CHOICE ==>")) return false;
              t.send("5\r");
              return t.waitForText(1, "T A U R U S");
          }},
-        {"tablets, the title", TABLETS_PATH, {}, [](e2e::TerminalSession& t) { return t.waitForText(23, "TOUCH  SPACEBAR"); }},
+        {"tablets, the title", TABLETS_PATH, {}, [](e2e::TerminalSession& t) -> bool { return t.waitForText(23, "TOUCH  SPACEBAR"); }},
         {"tablets, the tablet", TABLETS_PATH, {},
-         [](e2e::TerminalSession& t) {
+         [](e2e::TerminalSession& t) -> bool {
              if (!t.waitForText(23, "TOUCH  SPACEBAR")) return false;
              t.send(" ");
              return t.waitForText(23, "ENTER SELECTION");
          }},
         {"mindcards, a card", MINDCARDS_PATH, {"SDL_AUDIODRIVER=dummy"},
-         [](e2e::TerminalSession& t) { return t.waitForText(6, "C A R D   N U M B E R   ( 1 )", 20s); }},
+         [](e2e::TerminalSession& t) -> bool { return t.waitForText(6, "C A R D   N U M B E R   ( 1 )", 20s); }},
     };
     std::printf("Waiting for a key, over %.0f s: CPU time and wake-ups (context switches)\n", seconds);
     for (const Prompt& p : prompts) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "mindcards.h"
+#include "mindcards/mindcards.h"
 
 int main() {
     using Clock = std::chrono::steady_clock;

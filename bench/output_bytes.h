@@ -3,7 +3,7 @@
 // reference encoder that bounds what a screen step can cost.
 #pragma once
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 #include <array>
 #include <cstdint>

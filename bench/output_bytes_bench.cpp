@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/terminal/palette.h"
+#include "console/codec/palette.h"
 #include "console/terminal/terminal_profile.h"
 #include "output_bytes.h"
 #include "terminal_session.h"
@@ -162,7 +162,7 @@ int tmuxMismatches(const std::string& self, const std::string& dir, const std::v
         client.settle(300ms);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             std::system((tmux + " send-keys -t 0 x").c_str());
-            const bool same = client.waitFor([&] { return capture(client).looksLike(frames[i]); }, 2s);
+            const bool same = static_cast<bool>(client.waitFor("the frame", [&] { return capture(client).looksLike(frames[i]); }, 2s));
             if (!same) {
                 ++mismatches;
                 if (std::getenv("OUTPUT_BYTES_DUMP")) describeDifference("tmux", i, capture(client), frames[i]);
@@ -248,7 +248,7 @@ void runOurs(const char* program, const std::vector<Step>& steps, const std::str
     std::size_t before = 0;
     for (const Step& step : steps) {
         if (!step.keys.empty()) term.send(step.keys);
-        if (!term.waitFor([&] { return step.ready(term); }, step.timeout)) {
+        if (!term.waitFor("the step's screen", [&] { return step.ready(term); }, step.timeout)) {
             ++result.notReady;
             std::fprintf(stderr, "%s: step '%s' did not show its screen\n", program, step.label.c_str());
         }
@@ -327,7 +327,7 @@ CursesRun runCurses(const std::string& dir, const std::vector<Frame>& recorded, 
     for (std::size_t i = 0; i < frames.size(); ++i) {
         if (i > 0) term.send("x");
         const Frame want = asCursesShows(frames[i]);
-        const bool same = term.waitFor([&] { return asCursesShows(capture(term)).looksLike(want); }, 3s);
+        const bool same = static_cast<bool>(term.waitFor("the screen as curses shows it", [&] { return asCursesShows(capture(term)).looksLike(want); }, 3s));
         term.settle(quiet);
         if (!same) ++run.mismatches;
         run.bytes.push_back(term.bytesReceived() - before);

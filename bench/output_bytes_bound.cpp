@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/terminal/palette.h"
+#include "console/codec/palette.h"
 #include "output_bytes.h"
 
 namespace bytes {

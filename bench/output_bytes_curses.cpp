@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <string>
 
-#include "console/terminal/palette.h"
+#include "console/codec/palette.h"
 #include "output_bytes.h"
 
 namespace {

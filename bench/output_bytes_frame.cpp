@@ -1,7 +1,7 @@
 // Screens as records, and their look.
 #include "output_bytes.h"
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 namespace bytes {
 

@@ -27,6 +27,10 @@ figures=$(mktemp)
   build/bench/reading_bench
   echo
   build/bench/idle_bench 10
+  echo
+  build/bench/ssh_bench 10
+  echo
+  build/bench/ssh_bench 200
 } | tee "$figures"
 {
   cat <<'HEAD'
@@ -72,6 +76,24 @@ page with one command:
   mindcards): CPU time and wake-ups (the process's context switches, all
   threads) over 10 s of waiting for a key; a program waiting for a key
   sleeps until one comes (0 wake-ups).
+- `ssh_bench [sessions] [idle seconds]`: the suite served over SSH to many
+  players at once, beside `less` on a 25-line file served the same way: N
+  sessions (default 10, at most 200) logged in at once through an sshd of
+  its own on 127.0.0.1 (the tests' server, `tests/e2e/ssh_server.h`, with
+  the packaged login settings, `packaging/ssh/`), each an `ssh -tt` client
+  in an 80x25 pseudo-terminal; per session the program's Pss and private
+  memory at its prompt (smaps_rollup), the Pss of all the server runs for
+  it (sshd's two processes, the forced command's shell, the program), idle
+  wake-ups per second (context switches over 5 s, all sessions waiting)
+  and key-to-screen latency through ssh (2,000 keys round the sessions);
+  then each session is ended and its status counted. On the development
+  machine (2027-01-03, 15 cores shared with other work), at 10, 50 and 200
+  sessions: horoscope's Pss 460, 400 and 386 kB (less 290, 269 and 260 kB),
+  380 kB of it private (less 256 to 260 kB); the whole session on the
+  server 2.7, 2.3 and 2.2 MB (with less 2.5, 2.2 and 2.1 MB); 0 wake-ups a
+  second for both; key to screen p50 0.28, 0.29 and 0.33 ms, p99 0.55,
+  0.53 and 0.54 ms (less 0.28/0.51, 0.31/0.54, 0.34/0.58 ms); all 200
+  logged in within 9.7 s, and every session ended with status 0.
 
 ## Figures
 

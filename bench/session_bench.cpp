@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
             const bool erase = i % 2 == 1;
             const auto start = Clock::now();
             term.send(erase ? "\x7f" : "7");
-            term.waitFor([&] { return term.cell(14, 50).text == (erase ? " " : "7"); }, 2s);
+            term.waitFor("the reply typed or erased", [&] { return term.cell(14, 50).text == (erase ? " " : "7"); }, 2s);
             echo.push_back(ms(Clock::now() - start));
         }
         printPercentiles("latency, horoscope prompt (echo):", echo);
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
             term.settle(1ms);
             const auto start = Clock::now();
             term.send("a");
-            term.waitFor([&] { return term.cell(23, 38).text == "<"; }, 2s);  // the answer's key lines
+            term.waitFor("the answer's key lines", [&] { return term.cell(23, 38).text == "<"; }, 2s);  // the answer's key lines
             screen.push_back(ms(Clock::now() - start));
             term.send("m");
             term.waitForText(23, "TOUCH  SPACEBAR", 2s);

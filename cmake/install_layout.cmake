@@ -5,7 +5,10 @@
 #   symbolic links TELVA.EXE (SUITE_MENU_PROGRAM) -> the menu, and one for each
 #   program. The menu runs the programs in this folder, so that each,
 #   when left, starts ./TELVA.EXE, which is the menu again;
-# - manual pages in share/man/man6, the README in share/doc/fortune-suite.
+# - manual pages in share/man/man6, the README in share/doc/fortune-suite
+#   with the pages it links to and its pictures (docs/) beside it, and
+#   there in examples/ the sshd settings for serving the suite
+#   (packaging/ssh/fortune-suite.conf).
 # Nothing is written outside the prefix.
 set(SUITE_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING "Where the programs and the menu are installed")
 set(SUITE_INSTALL_FOLDER "lib/fortune-suite" CACHE STRING "The suite folder: TELVA.EXE (the menu) and the programs")
@@ -32,3 +35,6 @@ foreach(program ${SUITE_PROGRAMS})
 endforeach()
 install(FILES ${suite_link_files} DESTINATION "${SUITE_INSTALL_FOLDER}")
 install(FILES README.md DESTINATION "${SUITE_INSTALL_DOCDIR}")
+install(DIRECTORY docs/ DESTINATION "${SUITE_INSTALL_DOCDIR}/docs"
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "incoming" EXCLUDE)
+install(FILES packaging/ssh/fortune-suite.conf DESTINATION "${SUITE_INSTALL_DOCDIR}/examples")

@@ -4,12 +4,11 @@
 # ("console/model/console.h"), yet no target has the top of the tree on its
 # include path. Each library target gets an include folder of its own in the
 # build tree, layers/<target>/, holding only symbolic links, at their paths,
-# to its own headers (a whole folder, or single files where a folder holds
-# two layers, as console/terminal/ holds the codec), and names it as a PUBLIC
+# to its own headers (a whole folder, or single files), and names it as a PUBLIC
 # include directory. A source therefore finds a header only through the
 # targets its target links: an include of a layer its target does not link
 # fails to compile. scripts/check-layers.sh checks the same rule on the
-# sources' text, against the layer table of the README.
+# sources' text, against the layer table of docs/architecture.md.
 #
 # suite_layer(<target> <path>...): <path> a folder or a header, relative to
 # the top of the source tree.

@@ -41,13 +41,47 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The fortune-suite authors")
 set(CPACK_PACKAGE_CONTACT "${SUITE_DEB_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fortune-telling games for an 80x25 colour text terminal")
+# The description from the list of programs, each with the words of its
+# program.json ("package"), wrapped as Debian's control file wants it.
+set(suite_number_words One Two Three Four Five Six Seven Eight Nine)
+list(LENGTH SUITE_PROGRAMS suite_count)
+math(EXPR suite_index "${suite_count} - 1")
+list(GET suite_number_words ${suite_index} suite_count_word)
+string(TOLOWER "${suite_count_word}" suite_count_lower)
+set(suite_description "${suite_count_word} small fortune-telling programs for the text terminal, with sound:")
+set(suite_index 0)
+foreach(program ${SUITE_PROGRAMS})
+  math(EXPR suite_index "${suite_index} + 1")
+  get_property(words GLOBAL PROPERTY SUITE_PACKAGE_${program})
+  if(suite_index EQUAL 1)
+    string(APPEND suite_description " ${program} ${words}")
+  elseif(suite_index EQUAL suite_count)
+    string(APPEND suite_description ", and ${program} ${words}")
+  else()
+    string(APPEND suite_description ", ${program} ${words}")
+  endif()
+endforeach()
+string(APPEND suite_description ".")
+# Lines of at most 72 characters, broken at spaces.
+set(suite_wrapped "")
+set(suite_line "")
+string(REPLACE " " ";" suite_words "${suite_description}")
+foreach(word ${suite_words})
+  string(LENGTH "${suite_line} ${word}" length)
+  if(suite_line STREQUAL "")
+    set(suite_line "${word}")
+  elseif(length GREATER 72)
+    string(APPEND suite_wrapped "${suite_line}\n")
+    set(suite_line "${word}")
+  else()
+    string(APPEND suite_line " ${word}")
+  endif()
+endforeach()
+string(APPEND suite_wrapped "${suite_line}")
 set(CPACK_PACKAGE_DESCRIPTION
-"Three small fortune-telling programs for the text terminal, with sound:
-horoscope reads the character of the twelve signs of the zodiac, tablets
-gives the answer of a letter touched with closed eyes on a tablet, and
-mindcards names the number you think of from six cards.
+"${suite_wrapped}
 .
-The command fortune-suite shows the suite's menu, from which the three
+The command fortune-suite shows the suite's menu, from which the ${suite_count_lower}
 programs are started and to which they return.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${SUITE_DEB_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,4 +1,4 @@
-#include "horoscope.h"
+#include "horoscope/horoscope.h"
 
 namespace horoscope {
 
@@ -136,7 +136,7 @@ char showSign(Console& con, int sign) {
     const SignRecord& record = signCatalogue[sign - 1];
     const SignPrompts& prompts = promptTable[sign - 1];
     drawSignPage(con, record, prompts, 1);
-    waitAnyKey(con);
+    con.waitKey();
     drawSignPage(con, record, prompts, 2);
     return suite::readKeyFrom(con, "MmEe");
 }

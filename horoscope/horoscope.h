@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/model/console.h"
-#include "sign_catalogue.h"
+#include "horoscope/sign_catalogue.h"
 #include "suite/kit.h"
 
 namespace horoscope {
@@ -37,7 +37,6 @@ int runMenu(Console& con);
 void drawFrame(Console& con);
 char showSign(Console& con, int sign);
 void drawSignPage(Console& con, const SignRecord& record, const SignPrompts& prompts, int page);
-using suite::waitAnyKey;
 [[noreturn]] void exitToMenu(Console& con);
 
 }  // namespace horoscope

@@ -1,6 +1,6 @@
 // The menu, the reading pages and the main loop, through the scripted
 // platform.
-#include "horoscope.h"
+#include "horoscope/horoscope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,13 @@
 // The twelve signs' reading pages as data, one record per sign, in the menu's
 // numbering (1 Capricorn to 12 Sagittarius). Headings, titles and lucky lines
 // are fixed texts; the readings' prose is broken by hand into screen lines.
-#include "sign_catalogue.h"
+#include "horoscope/sign_catalogue.h"
+
+#include "suite/colours.h"
 
 namespace horoscope {
+
+namespace colour = suite::colour;
 
 const std::array<SignRecord, 12> signCatalogue = {
     // 1 Capricorn
@@ -56,7 +60,7 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "about the age of seven, but with warm care they grow strong and sturdy.",
             }},
         }},
-        {22, 6,
+        {22, colour::brown,
          "LUCKY COLORS:- Black and Dark Brown   LUCKY DAY:-Saturday   LUCKY METAL:-Lead ",
          {}},
     },
@@ -105,7 +109,7 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "hour of quiet rest each evening is worth more than any tonic.",
             }},
         }},
-        {19, 1,
+        {19, colour::blue,
          "LUCKY COLOR:- Black and Blue       LUCKY DAY:- Monday       LUCKY METAL:- Coal ",
          {}},
     },
@@ -156,9 +160,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "kind quickly tells on you, in body and in temper alike.",
             }},
         }},
-        {21, 14,
+        {21, colour::yellow,
          "LUCKY COLORS:-                        LUCKY DAY:-Saturday     LUCKY METAL:-None ",
-         {{16, 1, "Blue,"}, {22, 5, "Purple,"}, {30, 3, "Mauve,"}}},
+         {{16, colour::blue, "Blue,"}, {22, colour::magenta, "Purple,"}, {30, colour::cyan, "Mauve,"}}},
     },
     // 4 Aries
     SignRecord{
@@ -208,9 +212,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "pace steady, and you will yet see many a fair spring in good heart.",
             }},
         }},
-        {21, 14,
+        {21, colour::yellow,
          "LUCKY COLORS:-                          LUCKY DAY:-Thursday  LUCKY METAL:- IRON",
-         {{16, 4, "Scarlet,"}, {24, 12, "All Shades Red"}}},
+         {{16, colour::red, "Scarlet,"}, {24, colour::lightRed, "All Shades Red"}}},
     },
     // 5 Taurus
     SignRecord{
@@ -260,9 +264,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "you may look forward to a long and contented old age among your family.",
             }},
         }},
-        {22, 14,
+        {22, colour::yellow,
          "LUCKY COLORS:-      and            LUCKY DAY:- Friday      LUCKY METAL:- Copper",
-         {{16, 1, "Blue"}, {25, 5, "Violet"}}},
+         {{16, colour::blue, "Blue"}, {25, colour::magenta, "Violet"}}},
     },
     // 6 Gemini
     SignRecord{
@@ -313,9 +317,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "stammer; be patient with them, and never hurry their speech or mock it.",
             }},
         }},
-        {21, 14,
+        {21, colour::yellow,
          "LUCKY COLORS:- Yellow,           LUCKY DAY:- Thursday      LUCKY METAL:- Silver",
-         {{24, 2, "Green"}}},
+         {{24, colour::green, "Green"}}},
     },
     // 7 Cancer
     SignRecord{
@@ -366,9 +370,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "cold winds, wear wool in the winter, and keep your feet warm and dry.",
             }},
         }},
-        {21, 14,
+        {21, colour::yellow,
          "LUCKY COLOR:-                    LUCKY DAY:- Sunday        LUCKY METAL:- Silver",
-         {{15, 2, "Green,"}, {22, 7, "Gray"}}},
+         {{15, colour::green, "Green,"}, {22, colour::white, "Gray"}}},
     },
     // 8 Leo
     SignRecord{
@@ -422,7 +426,7 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "strike you harder than it would a weaker frame, so mind the first signs.",
             }},
         }},
-        {21, 14,
+        {21, colour::yellow,
          "LUCKY COLOR:- Yellow, Gold        LUCKY DAY:- Monday         LUCKY METAL:- Gold",
          {}},
     },
@@ -478,9 +482,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "Sleep well and eat simply, and you may look forward to a long and useful life.",
             }},
         }},
-        {22, 14,
+        {22, colour::yellow,
          "LUCKY COLORS:-                    LUCKY DAY:- Tuesday      LUCKY METAL:- Silver",
-         {{16, 6, "Brown,"}, {23, 7, "Gray"}}},
+         {{16, colour::brown, "Brown,"}, {23, colour::white, "Gray"}}},
     },
     // 10 Libra
     SignRecord{
@@ -535,9 +539,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "you will sleep more soundly and wake each morning with a lighter heart.",
             }},
         }},
-        {22, 14,
+        {22, colour::yellow,
          "LUCKY COLORS:-                       LUCKY DAY:- Friday      LUCKY METAL:- None",
-         {{16, 6, "Brown,"}, {22, 10, "Green,"}, {28, 9, "Blue"}}},
+         {{16, colour::brown, "Brown,"}, {22, colour::lightGreen, "Green,"}, {28, colour::lightBlue, "Blue"}}},
     },
     // 11 Scorpio
     SignRecord{
@@ -591,9 +595,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "heart that is affected first. Spare it, and it will serve you for many years.",
             }},
         }},
-        {21, 14,
+        {21, colour::yellow,
          "LUCKY COLORS:-                    LUCKY DAY:- Tuesday        LUCKY METAL:- None",
-         {{16, 4, "Red,"}, {21, 12, "Crimson"}}},
+         {{16, colour::red, "Red,"}, {21, colour::lightRed, "Crimson"}}},
     },
     // 12 Sagittarius
     SignRecord{
@@ -648,9 +652,9 @@ const std::array<SignRecord, 12> signCatalogue = {
                 "such racing sports after the age of 45, lest a fall or a chill undo them.",
             }},
         }},
-        {23, 14,
+        {23, colour::yellow,
          "LUCKY COLORS:-                  LUCKY DAY:- Wednesday         LUCKY METAL:- Tin",
-         {{16, 5, "Purple"}}},
+         {{16, colour::magenta, "Purple"}}},
     },
 };
 

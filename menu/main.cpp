@@ -7,32 +7,29 @@
 
 #include "console/model/console.h"
 #include "console/model/exit_status.h"
-#include "own_folder.h"
+#include "menu/menu.h"
+#include "menu/own_folder.h"
 #include "suite/command_line.h"
 #include "suite/start.h"
-#include "menu.h"
-
-namespace menu {
-
-// The menu as the suite knows it (suite/program_info.h).
-extern const suite::ProgramInfo info = {
-    "fortune-suite",
-    "fortune-suite: the menu of the fortune-telling suite, from which horoscope,\n"
-    "tablets and mindcards are started. Each runs in the suite's own folder\n"
-    "(" SUITE_FOLDER_PLACE "), where\n"
-    SUITE_MENU_PROGRAM " is this menu, so leaving a program brings the menu back.",
-    "  1 / 2 / 3        start horoscope / tablets / mindcards\n"
-    "  Q or Escape      leave the menu\n"
-    "  any other key    ignored\n",
-    false,
-    run,
-    "123Q",
-};
-
-}  // namespace menu
 
 int main(int argc, char** argv) {
-    if (const int status = suite::answerCommandLine(argc, argv, menu::info); status >= 0) return status;
+    const menu::MenuHelp help = menu::menuHelp(SUITE_FOLDER_PLACE);
+    // The menu as the suite knows it (suite/program_info.h); it is no
+    // program of the list, and has no page on the web, where the index page
+    // stands in for it.
+    const suite::ProgramInfo info = {
+        .name = "fortune-suite",
+        .title = "The Fortune Suite",
+        .menuLine = "",
+        .about = "the suite's menu",
+        .summary = help.summary,
+        .keys = help.keys,
+        .manName = "the menu of the fortune-telling suite",
+        .package = "shows the suite's menu",
+        .handsOverToMenu = false,
+        .keyRow = "",
+    };
+    if (const int status = suite::answerCommandLine(argc, argv, info); status >= 0) return status;
     const std::string executable = menu::ownExecutable(argc > 0 ? argv[0] : nullptr);
     const auto folder = menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
     if (!folder || !menu::enterFolder(*folder)) {
@@ -42,5 +39,5 @@ int main(int argc, char** argv) {
     }
     const auto platform = suite::startTerminalPlatform();
     console::Console con(*platform);
-    menu::info.entry(con);
+    menu::run(con);
 }

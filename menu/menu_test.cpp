@@ -1,6 +1,6 @@
 // The suite's menu through the scripted platform, and how it finds its
 // folder.
-#include "menu.h"
+#include "menu/menu.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +13,7 @@
 
 #include "console/scripted/scripted_platform.h"
 #include "tests/support/key_script.h"
+#include "tests/support/screen_file.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/suite_programs.h"
 
@@ -38,28 +39,39 @@ struct MenuRun {
     }
 };
 
-TEST(Menu, ScreenInTheSuiteStyle) {
-    MenuRun run("");
-    ASSERT_EQ(run.outcome.kind, Outcome::Kind::outOfKeys);
-    const Screen& s = run.con.screen();
-    EXPECT_EQ(text(s, 2, 2, 3), "\xC9\xCD");
-    EXPECT_EQ(text(s, 24, 78, 79), "\xCD\xBC");
-    for (int row = 3; row <= 23; ++row) EXPECT_EQ(text(s, row, 79, 79), "\xBA") << row;
-    EXPECT_EQ(s.at(2, 2).attribute, TextAttribute::make(14, 1));
-    EXPECT_EQ(s.at(1, 1).attribute, TextAttribute::make(7, 1));  // blue all round
-    EXPECT_EQ(s.at(25, 80).attribute, TextAttribute::make(7, 1));
-    EXPECT_EQ(text(s, 4, 25, 57), "T H E   F O R T U N E   S U I T E");
-    EXPECT_EQ(s.at(4, 25).attribute, TextAttribute::make(15, 4));
-    EXPECT_EQ(text(s, 5, 24, 58), " " + std::string(33, '\xC4') + " ");  // the title underlined
-    EXPECT_EQ(s.at(5, 25).attribute, TextAttribute::make(11, 1));
-    EXPECT_EQ(text(s, 8, 15, 30), "1.>   HOROSCOPE ");
-    EXPECT_EQ(text(s, 10, 15, 43), "2.>   FORTUNE TELLING TABLETS");
-    EXPECT_EQ(text(s, 12, 15, 31), "3.>   MIND CARDS ");
-    EXPECT_EQ(text(s, 15, 15, 36), "Q.>   LEAVE THE SUITE ");
-    EXPECT_EQ(s.at(8, 15).attribute, TextAttribute::make(15, 0));
-    EXPECT_EQ(s.at(15, 15).attribute, TextAttribute::make(7, 0));
-    EXPECT_EQ(text(s, 22, 24, 61), "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE ");
-    EXPECT_EQ(text(s, 25, 1, 80), std::string(80, ' '));  // nothing scrolled
+// The menu's screen is tests/screens/menu/menu.screen. Its rows for other
+// lengths of the list: two rows apart while four fit, then one, the leave
+// entry after a blank row more, above the note on row 19; the prompt names
+// every key.
+TEST(Menu, LaidOutForTheListsLength) {
+    struct Case {
+        int count, spacing, leaveRow;
+        bool fits;
+        std::string prompt;
+    };
+    const Case cases[] = {
+        {1, 2, 11, true, " PRESS 1  -  Q OR ESC TO LEAVE "},
+        {2, 2, 13, true, " PRESS 1 OR 2  -  Q OR ESC TO LEAVE "},
+        {3, 2, 15, true, " PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE "},
+        {4, 2, 17, true, " PRESS 1, 2, 3 OR 4  -  Q OR ESC TO LEAVE "},
+        {5, 1, 14, true, " PRESS 1, 2, 3, 4 OR 5  -  Q OR ESC TO LEAVE "},
+        {8, 1, 17, true, " PRESS 1, 2, 3, 4, 5, 6, 7 OR 8  -  Q OR ESC TO LEAVE "},
+        {9, 1, 18, false, " PRESS 1, 2, 3, 4, 5, 6, 7, 8 OR 9  -  Q OR ESC TO LEAVE "},
+    };
+    for (const Case& c : cases) {
+        const MenuLayout layout = menuLayout(c.count);
+        EXPECT_EQ(layout.firstRow, 8) << c.count;
+        EXPECT_EQ(layout.spacing, c.spacing) << c.count;
+        EXPECT_EQ(layout.leaveRow, c.leaveRow) << c.count;
+        EXPECT_EQ(layout.fits, c.fits) << c.count;
+        EXPECT_EQ(menuPrompt(c.count), c.prompt) << c.count;
+    }
+}
+
+// The digit after the last program's key (none when the list has nine).
+std::string beyondTheList() {
+    const std::size_t count = support::suitePrograms().size();
+    return count < 9 ? std::string(1, static_cast<char>('1' + count)) : "";
 }
 
 TEST(Menu, KeysStartAProgramOrLeave) {
@@ -78,7 +90,7 @@ TEST(Menu, KeysStartAProgramOrLeave) {
         {"q", "q", Outcome::Kind::ended, "", 0},
         {"Q", "Q", Outcome::Kind::ended, "", 0},
         {"Escape", console::key::escape, Outcome::Kind::ended, "", 0},
-        {"others", "04x \r\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
+        {"others", "0" + beyondTheList() + "x \r\x7f" "E", Outcome::Kind::outOfKeys, "", 0},
         {"F1, Up", support::Keys(console::key::f1) + console::key::up + "w2", Outcome::Kind::handedOver, "tablets", 0},
     };
     for (const Case& c : cases) {
@@ -90,7 +102,7 @@ TEST(Menu, KeysStartAProgramOrLeave) {
             EXPECT_EQ(run.outcome.status, 0);
         }
         if (c.kind == Outcome::Kind::outOfKeys) {
-            EXPECT_EQ(text(run.con.screen(), 8, 15, 17), "1.>");
+            EXPECT_TRUE(support::sameScreen(support::expectedScreen("menu/menu.screen"), run.con.screen())) << c.name;
         }
     }
 }

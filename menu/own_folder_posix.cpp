@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "own_folder.h"
+#include "menu/own_folder.h"
 
 namespace menu {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "own_folder.h"
+#include "menu/own_folder.h"
 
 namespace menu {
 

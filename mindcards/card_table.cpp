@@ -1,6 +1,6 @@
 // The rows are written out as they appear on screen, blanks included: every
 // row text is exactly 30 characters, the space between the card's side bars.
-#include "card_table.h"
+#include "mindcards/card_table.h"
 
 namespace mindcards {
 

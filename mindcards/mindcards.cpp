@@ -1,4 +1,4 @@
-#include "mindcards.h"
+#include "mindcards/mindcards.h"
 
 namespace mindcards {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "card_table.h"
+#include "mindcards/card_table.h"
 #include "console/model/console.h"
 #include "suite/kit.h"
 

@@ -12,7 +12,7 @@
 #include "console/model/keys.h"
 #include "console/model/timing.h"
 #include "console/scripted/scripted_platform.h"
-#include "mindcards.h"
+#include "mindcards/mindcards.h"
 #include "tests/support/screen_file.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/scripted_session.h"

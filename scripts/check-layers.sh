@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails on an #include of a higher layer from a lower one. The layers, bottom
-# first, are the rows of the architecture table in README.md; a row's places
+# first, are the rows of the layer table in docs/architecture.md; a row's places
 # are the backquoted paths of its second column (a folder `console/model/`,
-# or the start of file names, `console/terminal/cp437`), and a file belongs
+# or the start of file names, `console/codec/cp437`), and a file belongs
 # to the row with the longest place that starts its path. The folders of the
 # programs given as arguments join the last row (the programs). Tests
 # (*_test.cpp) may include what they test from any layer and are not
@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 places=$(awk '
-  /^## Architecture/ { inside = 1; next }
+  /^## The layers/ { inside = 1; next }
   inside && /^## / { exit }
   inside && /^\| / && !/^\| layer / && !/^\| *-/ {
     split($0, column, "|")
@@ -22,8 +22,8 @@ places=$(awk '
       print rank, substr(text, RSTART + 1, RLENGTH - 2)
       text = substr(text, RSTART + RLENGTH)
     }
-  }' README.md)
-[ -n "$places" ] || { echo "check-layers: no architecture table in README.md" >&2; exit 1; }
+  }' docs/architecture.md)
+[ -n "$places" ] || { echo "check-layers: no layer table in docs/architecture.md" >&2; exit 1; }
 top=$(tail -n 1 <<<"$places" | cut -d' ' -f1)
 for program in "$@"; do places+=$'\n'"$top $program/"; done
 
@@ -59,5 +59,5 @@ awk -v places="$places" '
     from = layer(f[1]); to = layer(f[3])
     if (from > 0 && to > from) { printf "%s:%s: includes %s, a higher layer\n", f[1], f[2], f[3]; bad = 1 }
   }
-  END { exit bad }' <<<"$includes" || { echo "check-layers: a lower layer includes a higher one (layers: README.md, Architecture)" >&2; exit 1; }
+  END { exit bad }' <<<"$includes" || { echo "check-layers: a lower layer includes a higher one (layers: docs/architecture.md)" >&2; exit 1; }
 echo "check-layers: $(wc -l <<<"$sources") sources, no include of a higher layer"

@@ -11,7 +11,7 @@ targets=("$@")
 out=build-fuzz
 mkdir -p "$out"
 sources=(console/model/console.cpp console/model/exec_errors.cpp console/model/text.cpp console/model/tone_queue.cpp
-         console/terminal/cp437.cpp console/terminal/key_decoder.cpp console/terminal/key_table.cpp
+         console/codec/cp437.cpp console/terminal/key_decoder.cpp console/codec/key_table.cpp
          console/scripted/scripted_platform.cpp)
 for t in "${targets[@]}"; do
   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \

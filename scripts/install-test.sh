@@ -78,6 +78,9 @@ cmake --install "$work/build" --prefix "$prefix" >/dev/null
   for program in $SUITE_PROGRAMS; do echo "./lib/fortune-suite/$program"; done
   echo "./lib/fortune-suite/$SUITE_MENU_PROGRAM"
   echo "./share/doc/fortune-suite/README.md"
+  echo "./share/doc/fortune-suite/examples/fortune-suite.conf"
+  (cd docs && find . -path ./incoming -prune -o -type f \( -name "*.md" -o -name "*.svg" \) -print) \
+    | sed "s|^\\.|./share/doc/fortune-suite/docs|"
 } | LC_ALL=C sort >"$work/expected"
 diff -u "$work/expected" "$work/installed" || fail "the installed files"
 grep -v "^$prefix/" "$work/build/install_manifest.txt" && fail "written outside the prefix"

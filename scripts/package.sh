@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package build-package/fortune-suite_<version>-<release>_<arch>.deb
 # with CPack: the programs and the menu in /usr/games, the suite folder in
-# /usr/lib/fortune-suite, compressed manual pages, the README, copyright and
-# changelog in /usr/share/doc/fortune-suite; stripped, built with Debian's
+# /usr/lib/fortune-suite, compressed manual pages, the README with its pages,
+# copyright and changelog in /usr/share/doc/fortune-suite; stripped, built with Debian's
 # hardening flags. Installs what is missing first. Prints the package's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -29,6 +29,9 @@ test_packages=(
   man-db
   lintian             # the Debian package's check
   file                # the package check: are the programs stripped
+  openssh-server      # the suite served over SSH: the test's and the benchmark's own sshd
+  openssh-client      # ssh and ssh-keygen
+  less                # what the SSH benchmark serves beside the suite
 )
 # The Debian package (scripts/package.sh) adds to build_packages.
 package_packages=(
@@ -70,3 +73,10 @@ a11y_packages=(
 )
 # What scripts/fresh-debian.sh needs on the machine it runs on.
 fresh_packages=(mmdebstrap)
+# Packages installed for their programs alone, as PACKAGE=SERVICE: the install
+# neither starts nor enables their system service (scripts/install-missing.sh).
+# openssh-server's sshd would listen on port 22 of every address, with
+# password logins, on any machine that runs the tests; the tests and the
+# benchmark start servers of their own, on loopback. A machine that is to
+# serve the suite starts its sshd itself (systemctl enable --now ssh).
+services_left_off=(openssh-server=ssh)

@@ -1,7 +1,7 @@
 // The sixteen text colours by name, as the programs pass them to setColor:
 // foreground 0..15, blinking foreground 16..31 (blink), background 0..7 (8..15
 // show as 0..7). How they look on a terminal or a page is the console's
-// palette (console/terminal/palette.h), not this.
+// palette (console/codec/palette.h), not this.
 #pragma once
 
 namespace suite::colour {

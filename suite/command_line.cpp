@@ -87,11 +87,11 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
     return console::exitStatus::badArguments;
 }
 
-int runFromCommandLine(int argc, const char* const* argv, const ProgramInfo& info) {
+int runFromCommandLine(int argc, const char* const* argv, const ProgramInfo& info, void (*entry)(console::Console&)) {
     if (const int status = answerCommandLine(argc, argv, info); status >= 0) return status;
     const auto platform = startTerminalPlatform();
     console::Console con(*platform);
-    info.entry(con);
+    entry(con);
     return console::exitStatus::normal;
 }
 

@@ -12,6 +12,10 @@
 
 #include "suite/program_info.h"
 
+namespace console {
+class Console;
+}
+
 namespace suite {
 
 // Returns -1 when the program is to start (no argument, or --reader);
@@ -22,7 +26,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& info
 
 // A program's main: answers the command line, or, without arguments, runs
 // the program's entry (which never returns) on the terminal.
-int runFromCommandLine(int argc, const char* const* argv, const ProgramInfo& info);
+int runFromCommandLine(int argc, const char* const* argv, const ProgramInfo& info, void (*entry)(console::Console&));
 
 // The version of the suite, e.g. "1.0.0".
 std::string_view suiteVersion();

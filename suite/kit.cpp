@@ -53,8 +53,6 @@ void fillInterior(Console& con, int width, bool newLines) {
     }
 }
 
-Key waitAnyKey(Console& con) { return con.waitKey(); }
-
 char readKeyFrom(Console& con, std::string_view accepted) {
     for (;;) {
         const Key key = con.waitKey();

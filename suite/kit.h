@@ -56,9 +56,7 @@ void fillInterior(Console& con, int width, bool newLines);
 // that fits (a path), else at the width.
 std::string wrapAtWords(std::string_view text, std::size_t width);
 
-// ---- Keys
-// Waits for a key; returns it.
-Key waitAnyKey(Console& con);
+// ---- Keys (for any key, Console::waitKey)
 // Waits for an ordinary key whose character is in `accepted` (which lists
 // both cases) and returns that character upper-cased. Every other key,
 // extended keys included, is read and dropped.

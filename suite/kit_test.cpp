@@ -50,16 +50,6 @@ TEST(WaitKeyFrom, TakesOnlyListedCharactersAndUpperCasesThem) {
     EXPECT_EQ(s.run([&](console::Console& con) { readKeyFrom(con, "MmEe"); }).kind, Outcome::Kind::outOfKeys);
 }
 
-TEST(WaitAnyKey, TakesTheNextKeyWhateverItIs) {
-    support::ScriptedSession<> s;
-    s.platform.press(console::key::f1);
-    s.platform.type("a");
-    Key first;
-    s.run([&](console::Console& con) { first = waitAnyKey(con); });
-    EXPECT_EQ(first, console::key::f1);
-    EXPECT_EQ(s.platform.keysLeft(), 1u);
-}
-
 TEST(DoubleFrame, BothSideOrdersDrawTheSameFrame) {
     support::ScriptedSession<> a, b;
     a.con.setColor(colour::yellow, colour::blue);

@@ -1,4 +1,4 @@
-#include "tablets.h"
+#include "tablets/tablets.h"
 
 namespace tablets {
 
@@ -152,7 +152,7 @@ void showDocumentation(Console& con) {
     con.setColor(colour::white, colour::red);
     writeLine(con, 23, 34, " Touch any Key ");
 
-    suite::waitAnyKey(con);
+    con.waitKey();
 }
 
 void exitToMenu(Console& con) {

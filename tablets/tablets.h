@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "answer_catalogue.h"
+#include "tablets/answer_catalogue.h"
 #include "console/model/console.h"
-#include "screen_texts.h"
+#include "tablets/screen_texts.h"
 #include "suite/kit.h"
 
 namespace tablets {

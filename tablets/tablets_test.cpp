@@ -1,4 +1,4 @@
-#include "tablets.h"
+#include "tablets/tablets.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,16 @@
 // modules) and style,
 // the icons and the web app manifest, and last the service worker with the
 // list of every file of the site, which it keeps for offline play.
-//   node web/site.mjs <folder> <version> <palette.h>
+//   node web/site.mjs <folder> <version> <site_palette.js>
 // The programs, in the suite's order with their titles and lines, come from
 // <folder>/programs.json, which the build writes from its one list.
-// The icons are drawn here from the console's palette (a crystal ball in a
+// The console's palette comes from its own code (site_palette.js, built from
+// console/web/site_palette.cpp): the stylesheet's colours are custom
+// properties --pc0 .. --pc15 written before it, the PC's colour numbers.
+// The icons are drawn here from that palette (a crystal ball in a
 // double frame) and written as PNG with node's zlib: no image tool needed,
 // and nothing binary kept in the source tree.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -16,9 +20,9 @@ import { fileURLToPath } from 'node:url';
 import { deflateSync } from 'node:zlib';
 
 const source = dirname(fileURLToPath(import.meta.url));
-const [folder, version, paletteHeader, ...rest] = process.argv.slice(2);
-if (!folder || !version || !paletteHeader || rest.length !== 0) {
-  console.error('usage: node web/site.mjs <folder> <version> <palette.h>');
+const [folder, version, paletteProgram, ...rest] = process.argv.slice(2);
+if (!folder || !version || !paletteProgram || rest.length !== 0) {
+  console.error('usage: node web/site.mjs <folder> <version> <site_palette.js>');
   process.exit(2);
 }
 const programs = JSON.parse(readFileSync(join(folder, 'programs.json'), 'utf8'));
@@ -26,16 +30,11 @@ const programs = JSON.parse(readFileSync(join(folder, 'programs.json'), 'utf8'))
 const suiteName = 'The fortune-telling suite';
 const shortName = 'Fortunes';
 
-// The VGA palette as console/terminal/palette.h has it.
-const palette = (() => {
-  const text = readFileSync(paletteHeader, 'utf8');
-  const table = text.slice(text.indexOf('vgaPalette'));
-  const colours = [...table.matchAll(/\{0x([0-9A-Fa-f]{2}), 0x([0-9A-Fa-f]{2}), 0x([0-9A-Fa-f]{2})\}/g)].slice(0, 16)
-    .map((m) => m.slice(1, 4).map((h) => parseInt(h, 16)));
-  if (colours.length !== 16) throw new Error(`${paletteHeader}: no palette of 16 colours`);
-  return colours;
-})();
-const hex = (c) => '#' + palette[c].map((v) => v.toString(16).padStart(2, '0')).join('');
+// The console's 16 colours ("#rrggbb"), as its own code has them.
+const paletteHex = JSON.parse(execFileSync(process.execPath, [paletteProgram], { encoding: 'utf8' }));
+if (paletteHex.length !== 16) throw new Error(`${paletteProgram}: no palette of 16 colours`);
+const palette = paletteHex.map((h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16)));
+const hex = (c) => paletteHex[c];
 const colour = { black: 0, blue: 1, brown: 6, lightCyan: 11, yellow: 14, white: 15, cyan: 3 };
 const theme = hex(colour.blue);
 
@@ -141,7 +140,8 @@ const fill = (template, values) => template.replace(/@([A-Z]+)@/g, (all, name) =
 // suite.mjs, the index page at index.mjs.
 const modules = readdirSync(join(source, 'page')).filter((f) => f.endsWith('.mjs')).sort();
 for (const file of modules) copyFileSync(join(source, 'page', file), join(folder, file));
-copyFileSync(join(source, 'suite.css'), join(folder, 'suite.css'));
+const paletteCss = `:root {\n${paletteHex.map((h, c) => `  --pc${c}: ${h};`).join('\n')}\n}\n\n`;
+writeFileSync(join(folder, 'suite.css'), paletteCss + readFileSync(join(source, 'suite.css'), 'utf8'));
 // A program page asks for every module of its script at once, not one
 // import after another.
 const preloads = modules.filter((f) => f !== 'index.mjs').map((f) => `<link rel="modulepreload" href="${f}">`).join('\n');

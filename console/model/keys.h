@@ -24,6 +24,16 @@ inline constexpr std::uint8_t ctrlHome = 119, ctrlUp = 141, ctrlPageUp = 132, ct
 inline constexpr std::uint8_t ctrlEnd = 117, ctrlDown = 145, ctrlPageDown = 118, ctrlInsert = 146, ctrlDel = 147;
 inline constexpr std::uint8_t altHome = 151, altUp = 152, altPageUp = 153, altLeft = 155, altRight = 157;
 inline constexpr std::uint8_t altEnd = 159, altDown = 160, altPageDown = 161, altInsert = 162, altDel = 163;
+// Alt with a letter: the code of the letter's place on the PC keyboard.
+inline constexpr std::uint8_t altQ = 16, altW = 17, altE = 18, altR = 19, altT = 20, altY = 21, altU = 22, altI = 23,
+                              altO = 24, altP = 25;
+inline constexpr std::uint8_t altA = 30, altS = 31, altD = 32, altF = 33, altG = 34, altH = 35, altJ = 36, altK = 37,
+                              altL = 38;
+inline constexpr std::uint8_t altZ = 44, altX = 45, altC = 46, altV = 47, altB = 48, altN = 49, altM = 50;
+// Alt with a digit (1 .. 9: nine codes in a row from alt1) or a sign.
+inline constexpr std::uint8_t alt1 = 120, alt0 = 129, altMinus = 130, altEquals = 131;
+inline constexpr std::uint8_t altLeftBracket = 26, altRightBracket = 27, altSemicolon = 39, altQuote = 40,
+                              altBackquote = 41, altBackslash = 43, altComma = 51, altPeriod = 52, altSlash = 53;
 }  // namespace keycode
 
 class Key {

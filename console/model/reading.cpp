@@ -229,6 +229,16 @@ Reading readScreen(const Screen& screen) {
     return reading;
 }
 
+std::size_t promptLineCount(const Reading& reading) {
+    const std::vector<ReadingLine>& lines = reading.lines;
+    if (lines.empty()) return 0;
+    if (reading.endsWithPrompt) return 1;
+    std::size_t first = lines.size() - 1;
+    while (first > 0 && lines[first - 1].lastRow + 1 == lines[first].firstRow) --first;
+    const std::size_t count = lines.size() - first;
+    return count <= 3 ? count : 1;
+}
+
 ReadingChange readChange(const Reading& before, const Reading& after) {
     ReadingChange change;
     // The lines of the new screen whose text the old one showed too (each

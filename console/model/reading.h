@@ -69,6 +69,13 @@ struct Reading {
 
 Reading readScreen(const Screen& screen);
 
+// How many of a reading's last lines are the screen's prompt, for a view
+// that keeps it in sight: the line of the shown cursor; else the last lines
+// on rows next to each other, where they are three at most (a choice of
+// keys set under one another), else the last line; none on a screen that
+// says nothing.
+std::size_t promptLineCount(const Reading& reading);
+
 struct ReadingChange {
     enum class Kind {
         whole,  // a new screen: its whole reading

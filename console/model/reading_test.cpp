@@ -129,6 +129,21 @@ TEST(Reading, ThePromptComesLastWhereTheCursorIsShown) {
     EXPECT_FALSE(console::readScreen(screen).endsWithPrompt);
     // Nothing on the screen reads as nothing.
     EXPECT_TRUE(console::readScreen(Screen{}).lines.empty());
+    EXPECT_EQ(console::promptLineCount(console::readScreen(Screen{})), 0u);
+}
+
+// The prompt a view keeps in sight: the cursor's line, else the last lines
+// set under one another (three at most), else the last line.
+TEST(Reading, ThePromptLinesOfAScreen) {
+    Screen input = screenOf({"MENU", "", "ENTER CHOICE ==>", "", "CHECK YOUR BIRTH DATE"});
+    input.cursorRow = 3, input.cursorVisible = true;
+    EXPECT_EQ(console::promptLineCount(console::readScreen(input)), 1u);
+    const Screen choices = screenOf({"THIS IS THE NUMBER", "", "        { R }   RETRY", "TYPE    { Q }   QUIT", "        { M }   MAIN"});
+    EXPECT_EQ(console::promptLineCount(console::readScreen(choices)), 3u);
+    const Screen table = screenOf({"1   3", "5   7", "9   11", "13   15", "", "Hit any key"});
+    EXPECT_EQ(console::promptLineCount(console::readScreen(table)), 1u);
+    const Screen rows = screenOf({"1   3", "5   7", "9   11", "13   15"});
+    EXPECT_EQ(console::promptLineCount(console::readScreen(rows)), 1u);
 }
 
 TEST(Reading, AChangeReadsItsNewPartOrTheWholeScreen) {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
+#include "console/posix/foreground.h"
 #include "console/posix/signals.h"
 #include "console/posix/suite_note.h"
 #include "console/posix/terminal_state.h"
@@ -101,17 +103,29 @@ WriteEnd writeOutput(const char* bytes, std::size_t length, int keyFd) {
 }
 
 int startInPlace(const std::string& name, const std::function<void()>& endAtBreak) {
+    // A program of the suite goes on in this process group as the
+    // terminal's foreground, told whom to give it back to; any other is
+    // started in the group the terminal had before, as a shell would start
+    // it (foreground.h).
     const bool suite = isSuiteProgram(name.c_str());
     holdSignals();
     if (suite) passBreakOn();
     giveBackModes();
     signalsForHandOver();
-    if (!suite) {
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+    std::string group;
+    if (suite) {
+        group = foregroundForHandOver();
+        if (!group.empty()) environment.push_back(group.data());
+    } else {
+        rejoinStartingGroup();
         releaseSignals();
         if (breakPending()) endAtBreak();
     }
+    environment.push_back(nullptr);
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
-    execve(name.c_str(), argv, environ);
+    execve(name.c_str(), argv, environment.data());
     int error = errno;
     // A missing directory on the way is "path not found", not "file not found".
     if (error == ENOENT) {
@@ -120,6 +134,8 @@ int startInPlace(const std::string& name, const std::function<void()>& endAtBrea
         if (slash != std::string::npos && slash > 0 && stat(name.substr(0, slash).c_str(), &st) != 0) error = ENOTDIR;
     }
     signalsAfterFailedHandOver();
+    if (!suite) holdSignals();
+    retakeForeground();
     enterRawMode();
     releaseSignals();
     return error;

@@ -43,9 +43,11 @@ WriteEnd writeOutput(const char* bytes, std::size_t length, int keyFd);
 // program of the suite the signals are held across execve (it releases them
 // once it owns the terminal) and a pending break is passed on; for any other
 // the restore stays armed up to execve, and a break that came meanwhile calls
-// `endAtBreak`. Returns only when the program could not start, with the
-// terminal in the console's modes again and the error number (ENOTDIR for a
-// folder missing on the way).
+// `endAtBreak`. The terminal's foreground goes with a program of the suite
+// and back to the wrapper's group for any other (foreground.h). Returns only
+// when the program could not start, with the terminal in the console's modes
+// (and its foreground) again and the error number (ENOTDIR for a folder
+// missing on the way).
 int startInPlace(const std::string& name, const std::function<void()>& endAtBreak);
 
 }  // namespace console

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "console/model/exit_status.h"
+#include "console/posix/foreground.h"
 #include "console/posix/terminal_state.h"
 
 namespace console {
@@ -66,7 +67,7 @@ bool install(int signal, void (*handler)(int), int flags = SA_RESTART) {
 void onStop(int) {
     const int saved = errno;
     // In the background the terminal is the shell's: nothing is written.
-    if (inForeground()) restoreTerminal();
+    if (inForeground()) restoreTerminalForStop();
     forgetTerminal();
     install(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // pending while this handler blocks it
@@ -78,8 +79,35 @@ void onStop(int) {
     errno = saved;
 }
 
+// The terminal touched from outside the foreground (SIGTTIN, SIGTTOU): the
+// process stops as by default, but first goes back into its wrapper's group
+// where it had left it (foreground.h), so that the job it belongs to is
+// continued with it; where that job is in the foreground already, it goes
+// on at once. Either way it sets its modes and draws the whole screen
+// again: the shell has used the terminal meanwhile.
+void onOutsideForeground(int signal) {
+    const int saved = errno;
+    rejoinOutsideForeground();
+    if (!inForeground()) {
+        install(signal, SIG_DFL);
+        raise(signal);  // pending while this handler blocks it
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, signal);
+        pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
+        install(signal, onOutsideForeground);
+    }
+    retakeInForeground();
+    // The shell set modes of its own on the terminal meanwhile.
+    if (rawModeActive() && inForeground()) enterRawMode();
+    continuedFlag = 1;
+    wake();
+    errno = saved;
+}
+
 void onContinue(int) {
     const int saved = errno;
+    retakeInForeground();
     if (!rawModeActive() && inForeground()) enterRawMode();
     continuedFlag = 1;
     wake();
@@ -121,7 +149,8 @@ bool installSignalHandlers() {
     // The break's signals cut a write short (no SA_RESTART), so that a
     // terminal that takes no output cannot keep the break from acting.
     bool ok = install(SIGQUIT, onBreak, 0) && install(SIGINT, onBreak, 0) && install(SIGWINCH, onResize) &&
-              install(SIGHUP, onHangUp) && install(SIGTSTP, onStop) && install(SIGCONT, onContinue);
+              install(SIGHUP, onHangUp) && install(SIGTSTP, onStop) && install(SIGCONT, onContinue) &&
+              install(SIGTTIN, onOutsideForeground) && install(SIGTTOU, onOutsideForeground);
     for (int s : fatalSignals) ok = ok && install(s, onFatal, SA_RESETHAND);
     for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) ok = ok && install(s, onFatal, SA_RESETHAND);
     return ok && ::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
@@ -168,14 +197,18 @@ void drainWakePipe() {
 
 bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
+void stopOutsideForeground() { raise(SIGTTIN); }
+
 void signalsForHandOver() {
     ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGCONT, SIG_DFL);
+    for (int s : {SIGCONT, SIGTTIN, SIGTTOU}) ::signal(s, SIG_DFL);
 }
 
 void signalsAfterFailedHandOver() {
     ::signal(SIGPIPE, SIG_IGN);
     install(SIGCONT, onContinue);
+    install(SIGTTIN, onOutsideForeground);
+    install(SIGTTOU, onOutsideForeground);
 }
 
 }  // namespace console

@@ -44,6 +44,12 @@ void drainWakePipe();
 
 // The process is in the terminal's foreground process group.
 bool inForeground();
+// Input came while the process is outside the foreground, the terminal in
+// its modes all the same (a shell took the terminal when it stopped the
+// wrapper's job, foreground.h): the process stops with that job, as it
+// would at its next read, which the shell may have made impossible by
+// taking the input first.
+void stopOutsideForeground();
 
 // The hand-over to a program of the suite holds every signal the console
 // handles from before it gives the terminal back until the new program
@@ -55,8 +61,9 @@ void holdSignals();
 void releaseSignals();
 void passBreakOn();
 
-// Around a hand-over: the default actions of SIGPIPE and SIGCONT for the
-// program started, and the console's own again when it could not start.
+// Around a hand-over: the default actions of SIGPIPE and of job control's
+// SIGCONT, SIGTTIN and SIGTTOU for the program started, and the console's
+// own again when it could not start.
 void signalsForHandOver();
 void signalsAfterFailedHandOver();
 

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "console/model/exit_status.h"
+#include "console/posix/foreground.h"
 #include "console/posix/process_io.h"
 #include "console/posix/signals.h"
 #include "console/posix/terminal_state.h"
@@ -77,6 +78,7 @@ TerminalPlatform::TerminalPlatform() : renderer_(checkedProfile()), sound_(monot
     if (!saveTerminalModes()) cannotSetUp("tcgetattr");
     if (!installSignalHandlers()) cannotSetUp("signals");
     std::atexit(restoreTerminal);
+    takeForeground();  // the break key's signal for this program alone
     if (!enterRawMode()) {
         const int error = errno;
         restoreModes();  // where part of the change was made
@@ -93,6 +95,7 @@ Nanos TerminalPlatform::now() { return monotonicNanos(); }
 
 void TerminalPlatform::terminalGone() {
     forgetTerminal();  // nothing can be restored on a terminal that is gone
+    giveBackForeground();  // where it is still there (a write error)
     sound_.close();
     std::_Exit(exitStatus::terminalLost);
 }
@@ -231,6 +234,7 @@ void TerminalPlatform::waitForKey(Nanos deadline) {
     const struct timespec timeout = toTimespec(until - now());
     ppoll(fds, rawModeActive() ? 2 : 1, until == noDeadline ? nullptr : &timeout, nullptr);
     if (fds[0].revents & POLLIN) drainWakePipe();
+    if ((fds[1].revents & POLLIN) && !inForeground()) stopOutsideForeground();
     handleSignals();
 }
 

@@ -3,7 +3,8 @@
 // sound, exec for hand-overs, and the terminal restored on every way out.
 // Its parts, each in a file of its own beside this one: the saved terminal
 // state and raw mode (terminal_state.h), signals and job control
-// (signals.h), key input (key_input.h); this class ties them together.
+// (signals.h), the foreground process group (foreground.h), key input
+// (key_input.h); this class ties them together.
 //
 // Decisions of this back end:
 // - Start-up checks: the PC's operating-system version check and memory check
@@ -26,7 +27,12 @@
 //   the same. The interrupt and suspend keys are switched off, so Ctrl+C and
 //   Ctrl+Z are ordinary keys, and so are Ctrl+S and Ctrl+Q (no flow control).
 // - A hand-over is execve of the name as given: no shell, no search path, no
-//   arguments, the environment unchanged.
+//   arguments, the environment unchanged (but for the one variable that
+//   tells a program of the suite whom to give the terminal's foreground back
+//   to, foreground.h).
+// - The break key signals the program alone: under a wrapper that shares its
+//   process group (sshd's `sh -c`, a script), the program leads a group of
+//   its own as the terminal's foreground while it runs (foreground.h).
 // - When the program ends: where its last screen is blank (the suite's menu
 //   clears it before it ends), the terminal is left as before the start,
 //   cleared in its own colours, the cursor shown at the top where the

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/posix/foreground.h"
+
 namespace console {
 
 namespace {
@@ -119,7 +121,7 @@ bool enterRawMode() {
 
 bool rawModeActive() { return rawActive != 0; }
 
-void restoreTerminal() {
+void restoreTerminalForStop() {
     if (!rawActive) return;
     rawActive = 0;
     const int set = restoreSet, sync = syncOpen ? 1 : 0;
@@ -130,11 +132,17 @@ void restoreTerminal() {
     tcsetattr(inputFd, TCSANOW, &originalModes);
 }
 
+void restoreTerminal() {
+    restoreTerminalForStop();
+    giveBackForeground();
+}
+
 void giveBackModes() { tcsetattr(inputFd, TCSANOW, &originalModes); }
 
 void restoreModes() {
     giveBackModes();
     rawActive = 0;
+    giveBackForeground();
 }
 
 void forgetTerminal() { rawActive = 0; }

@@ -56,10 +56,13 @@ void keepOutputProcessing();
 bool enterRawMode();
 // True while the terminal is in the console's modes.
 bool rawModeActive();
-// Brings the terminal back as the shell expects it, modes restored; nothing
-// when it is not in the console's modes.
+// Brings the terminal back as the shell expects it, modes restored (nothing
+// when it is not in the console's modes), and gives the foreground back
+// (foreground.h): every way out ends here or in restoreModes.
 void restoreTerminal();
-// The saved modes alone, nothing written.
+// The same at a stop: the foreground kept, for the process comes back to it.
+void restoreTerminalForStop();
+// The saved modes alone, nothing written, and the foreground given back.
 void restoreModes();
 // The saved modes, with the restore still armed (at a hand-over, up to
 // execve: a signal then still brings the terminal all the way back).

@@ -9,11 +9,12 @@
 #include <cstring>
 
 #include "console/model/exit_status.h"
+#include "console/posix/foreground.h"
 #include "console/posix/process_io.h"
 #include "console/posix/signals.h"
 #include "console/posix/stack_room.h"
 #include "console/posix/terminal_state.h"
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 namespace console {
 
@@ -66,6 +67,7 @@ ReaderPlatform::ReaderPlatform() : sound_(monotonicNanos), outputIsTerminal_(che
     if (!saveTerminalModes()) cannotSetUp("tcgetattr");
     if (!installSignalHandlers()) cannotSetUp("signals");
     std::atexit(restoreTerminal);
+    takeForeground();  // the break key's signal for this program alone
     if (!enterRawMode()) {
         const int error = errno;
         restoreModes();
@@ -81,6 +83,7 @@ Nanos ReaderPlatform::now() { return monotonicNanos(); }
 
 void ReaderPlatform::terminalGone() {
     forgetTerminal();
+    giveBackForeground();  // where it is still there (a write error)
     sound_.close();
     std::_Exit(exitStatus::terminalLost);
 }
@@ -184,6 +187,7 @@ void ReaderPlatform::waitForKey(Nanos deadline) {
     const struct timespec timeout = toTimespec(until - now());
     ppoll(fds, rawModeActive() ? 2 : 1, until == noDeadline ? nullptr : &timeout, nullptr);
     if (fds[0].revents & POLLIN) drainWakePipe();
+    if ((fds[1].revents & POLLIN) && !inForeground()) stopOutsideForeground();
     handleSignals();
 }
 

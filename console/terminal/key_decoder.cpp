@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "console/terminal/cp437.h"
-#include "console/terminal/key_table.h"
+#include "console/codec/cp437.h"
+#include "console/codec/key_table.h"
 
 namespace console {
 

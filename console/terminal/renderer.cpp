@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "console/terminal/palette.h"
+#include "console/codec/palette.h"
 #include "console/terminal/renderer.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 #include "console/terminal/terminal_profile.h"
 #include "tests/support/escape_tokens.h"
 

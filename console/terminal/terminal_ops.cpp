@@ -2,7 +2,7 @@
 
 #include <term.h>
 
-#include "console/terminal/palette.h"
+#include "console/codec/palette.h"
 
 // <term.h> defines every capability's name as a macro.
 #undef lines

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "console/terminal/cp437.h"
-#include "console/terminal/key_table.h"
+#include "console/codec/cp437.h"
+#include "console/codec/key_table.h"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 // A browser's key event as the console's key: the page (web/page/input.mjs) hands
 // over the event's `key` and `code` names and its modifier flags, and this
-// decides, through the PC key table (console/terminal/key_table.h), whether
+// decides, through the PC key table (console/codec/key_table.h), whether
 // the key is the program's and which Key it is, so that a key maps in the
 // browser as on the terminal.
 //
@@ -19,9 +19,19 @@
 
 namespace console {
 
-// The event's modifier flags as the page passes them.
+// The event's modifier flags as the page passes them. The page learns them
+// from the console at its start (by these names, WebPlatform's constructor),
+// as it does the decisions below.
 namespace browserFlag {
 inline constexpr int shift = 1, alt = 2, ctrl = 4, meta = 8, altGraph = 16, composing = 32;
+}
+
+// What the page is told of a key event: a key of the program's is its
+// keyNumber (0 and up), to queue; else one of these.
+namespace browserDecision {
+inline constexpr int browser = -1;   // leave the event to the browser
+inline constexpr int breakKey = -2;  // the break key
+inline constexpr int none = -3;      // take it from the browser; no key
 }
 
 struct BrowserKey {

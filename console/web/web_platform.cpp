@@ -6,14 +6,17 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 #include "console/model/keys.h"
 #include "console/model/reading.h"
 #include "console/model/timing.h"
-#include "console/terminal/palette.h"
+#include "console/codec/palette.h"
 #include "console/web/browser_keys.h"
 
 // The page side lives in web/page/ (suite.mjs sets the global SuitePage); these are the
@@ -21,7 +24,8 @@
 // promise they return settles, which hands the tab back to the browser.
 
 // clang-format off
-EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize, const char* keyRow, int keyRowSize), {
+EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize, const char* keyRow, int keyRowSize,
+                       const char* protocol, int protocolSize), {
     // A key event's names go to the console as UTF-8 in `names`, the key's
     // in its first half and the code's in the second, each ending in a zero.
     const half = namesSize >> 1;
@@ -38,7 +42,8 @@ EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize,
         put(key, names);
         put(code, names + half);
         return _suite_key_event(names, names + half, flags);
-    }, decoder.decode(HEAPU8.subarray(keyRow, keyRow + keyRowSize)), {
+    }, decoder.decode(HEAPU8.subarray(keyRow, keyRow + keyRowSize)),
+    JSON.parse(decoder.decode(HEAPU8.subarray(protocol, protocol + protocolSize))), {
         announcement: () => lines(_suite_announcement()),
         screen: () => lines(_suite_screen_reading()),
     });
@@ -100,6 +105,38 @@ const char* linesText(const std::vector<ReadingLine>& lines) {
     return out.c_str();
 }
 
+// What the page learns at the start (JSON), by name: the modifier flags it
+// passes with a key event, the decisions suite_key_event answers with, and
+// the outcomes it reports of a hand-over.
+std::string pageProtocol() {
+    std::string json = "{";
+    const auto group = [&json](std::string_view name, std::initializer_list<std::pair<std::string_view, int>> values) {
+        if (json.size() > 1) json += ',';
+        json += '"';
+        json += name;
+        json += "\":{";
+        bool first = true;
+        for (const auto& [key, value] : values) {
+            if (!first) json += ',';
+            first = false;
+            json += '"';
+            json += key;
+            json += "\":" + std::to_string(value);
+        }
+        json += '}';
+    };
+    group("flags", {{"shift", browserFlag::shift},
+                    {"alt", browserFlag::alt},
+                    {"ctrl", browserFlag::ctrl},
+                    {"meta", browserFlag::meta},
+                    {"altGraph", browserFlag::altGraph},
+                    {"composing", browserFlag::composing}});
+    group("decisions",
+          {{"browser", browserDecision::browser}, {"breakKey", browserDecision::breakKey}, {"none", browserDecision::none}});
+    group("handOver", {{"missing", pageMissing}, {"forbidden", pageForbidden}, {"unreachable", pageUnreachable}});
+    return json + "}";
+}
+
 }  // namespace
 
 WebPlatform::WebPlatform(std::string_view menuProgram, std::string_view keyRow) : menuProgram_(menuProgram) {
@@ -111,8 +148,9 @@ WebPlatform::WebPlatform(std::string_view menuProgram, std::string_view keyRow) 
     // Key names are short ("ArrowLeft", "NumpadSubtract", one character);
     // a longer one is cut, and so no key the console knows.
     static std::array<char, 128> keyNames;
+    const std::string protocol = pageProtocol();
     js_start(palette.data(), keyNames.data(), static_cast<int>(keyNames.size()), keyRow.data(),
-             static_cast<int>(keyRow.size()));
+             static_cast<int>(keyRow.size()), protocol.data(), static_cast<int>(protocol.size()));
 }
 
 Nanos WebPlatform::now() { return static_cast<Nanos>(std::llround(emscripten_get_now() * 1e6)); }
@@ -217,10 +255,9 @@ void WebPlatform::exitProgram(int status, const Screen& screen) {
 // The page's key events come here, at the moment they happen: `key` and
 // `code` are the event's names (UTF-8), `flags` its modifiers as
 // console::browserFlag has them. The answer tells the page what to do with
-// the event: keyForBrowser, leave it to the browser; keyBreak, the break
-// key; keyNone, take it from the browser, but it is no key; anything else
-// (0 and up, console::keyNumber's numbering) take it and queue that for
-// takeKey. The page calls it also while the program waits (Asyncify has
+// the event: one of console::browserDecision (leave it to the browser, the
+// break key, or take it from the browser as no key), or else (0 and up,
+// console::keyNumber's numbering) take it and queue that for takeKey. The page calls it also while the program waits (Asyncify has
 // unwound the program's stack): it never waits itself, which makes that safe.
 // The page calls the export directly, not through ccall, which takes any call
 // made while the program waits for one that went asynchronous.
@@ -239,20 +276,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* suite_announcement() {
     return console::linesText(echo ? std::vector<console::ReadingLine>{} : change.lines);
 }
 
-// The whole screen's reading, for the text panel: its paragraphs and rows,
+// The whole screen's reading, for the text panel: how many of its last lines
+// are the prompt (console::promptLineCount), then its paragraphs and rows,
 // one a line, the prompt last.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* suite_screen_reading() {
-    return console::linesText(console::readScreen(console::pageReading.shown).lines);
+    const console::Reading reading = console::readScreen(console::pageReading.shown);
+    console::linesText(reading.lines);
+    console::pageReading.text.insert(0, std::to_string(console::promptLineCount(reading)) + '\n');
+    return console::pageReading.text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int flags) {
-    constexpr int keyForBrowser = -1, keyBreak = -2, keyNone = -3;
+    namespace decision = console::browserDecision;
     const console::BrowserKey k = console::browserKey(key, code, flags);
     switch (k.use) {
-    case console::BrowserKey::Use::browser: return keyForBrowser;
-    case console::BrowserKey::Use::breakKey: return keyBreak;
+    case console::BrowserKey::Use::browser: return decision::browser;
+    case console::BrowserKey::Use::breakKey: return decision::breakKey;
     case console::BrowserKey::Use::program: break;
     }
-    if (k.key.empty()) return keyNone;
+    if (k.key.empty()) return decision::none;
     return console::keyNumber(k.key);
 }

@@ -1,6 +1,6 @@
 #include "console/windows/console_cells.h"
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 namespace console::windows {
 

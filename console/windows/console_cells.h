@@ -2,7 +2,7 @@
 // Windows back end's display, built and tested on every system.
 //
 // - A cell is a UTF-16 character (code page 437 through the shared table,
-//   console/terminal/cp437.h) and the console's 16-colour attribute, which
+//   console/codec/cp437.h) and the console's 16-colour attribute, which
 //   is the PC's own but for bit 7: there a bright background, here the blink
 //   bit, so it is never set. Blinking is drawn by the back end: in the
 //   hidden half of each blink period a blinking cell's glyph takes its

@@ -4,7 +4,7 @@
 // A `KeyRecord` mirrors the fields of the console's KEY_EVENT_RECORD that
 // matter here (the back end copies them over); `keyOfRecord` decides which
 // key, if any, the record is for the program, through the one PC key table
-// (console/terminal/key_table.h) the terminal and the web use too:
+// (console/codec/key_table.h) the terminal and the web use too:
 // - Enter, Escape, Backspace, Tab, the arrows, Home, End, Page Up/Down,
 //   Insert, Delete and F1..F12 by their virtual key code, with Shift, Ctrl
 //   and Alt, as the table gives them (the character a record carries for

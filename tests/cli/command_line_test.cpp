@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "suite/program_list.h"
 
 namespace {
 
@@ -63,12 +66,27 @@ struct Program {
     std::vector<std::string> helpMentions;  // what its --help must say
 };
 
-const std::vector<Program> programs = {
-    {"horoscope", HOROSCOPE_PATH, true, {"zodiac", "13, Enter", "M / E"}},
-    {"tablets", TABLETS_PATH, true, {"tablet", "Space", "M / E"}},
-    {"mindcards", MINDCARDS_PATH, true, {"1 to 60", "Y / N", "R / M / Q", "SDL2"}},
-    {"fortune-suite", FORTUNE_SUITE_PATH, false, {"1 / 2 / 3", "Q or Escape", "TELVA.EXE is this menu"}},
-};
+// Every program of the suite's list, from the build tree's suite folder,
+// whose --help says its words, and the menu, whose --help offers each of
+// them by its key.
+std::vector<Program> programsOfTheSuite() {
+    std::vector<Program> programs;
+    const std::filesystem::path folder = std::filesystem::path(FORTUNE_SUITE_PATH).parent_path() / "suite";
+    std::vector<std::string> menuMentions = {"Q or Escape", "\n  any other key    ignored\n"};
+    std::string keys, names;
+    for (const suite::ProgramInfo& info : suite::suitePrograms) {
+        programs.push_back({std::string(info.name), (folder / info.name).string(), info.handsOverToMenu,
+                            {std::string(info.summary), std::string(info.keys)}});
+        keys += std::string(keys.empty() ? "" : " / ") + std::to_string(programs.size());
+        names += std::string(names.empty() ? "" : " / ") + std::string(info.name);
+        menuMentions.push_back(std::string(info.name));
+    }
+    menuMentions.push_back("\n  " + keys + std::string(17 - keys.size(), ' ') + "start " + names + "\n");
+    programs.push_back({"fortune-suite", FORTUNE_SUITE_PATH, false, menuMentions});
+    return programs;
+}
+
+const std::vector<Program> programs = programsOfTheSuite();
 
 TEST(CommandLine, HelpOnStandardOutput) {
     for (const Program& p : programs) {

@@ -47,7 +47,7 @@ TEST(ConsoleTerminal, HandOverPassesTheTerminalInItsNormalModes) {
     dir.writeScript("next", "#!/bin/sh\nstty -a > modes.txt\nprintf here\nsleep 5\n");
     TerminalSession term(CONSOLE_PROBE_PATH, dir.path(), {"handover", "next"});
     ASSERT_TRUE(term.waitForText(1, "here"));
-    ASSERT_TRUE(term.waitFor([&] { return dir.read("modes.txt").find("icanon") != std::string::npos; }));
+    ASSERT_TRUE(term.waitFor("the modes in modes.txt", [&] { return dir.read("modes.txt").find("icanon") != std::string::npos; }));
     const std::string modes = dir.read("modes.txt");
     EXPECT_NE(modes.find(" echo "), std::string::npos);
     EXPECT_EQ(modes.find("-icanon"), std::string::npos);
@@ -211,7 +211,7 @@ TEST(ConsoleTerminal, NoSoundOnThisMachinesSpeakerForAnSshSession) {
             const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
             return mapped.find("libSDL2") != std::string::npos;
         };
-        term.waitFor(sdlMapped, 1s);
+        term.waitFor("SDL mapped", sdlMapped, 1s);
         EXPECT_EQ(sdlMapped(), c.heard);
         term.send("k");
         ASSERT_EQ(term.waitExit(), 0);

@@ -49,7 +49,7 @@ TEST(ExitColours, Tablets) {
     for (const int rows : {24, 25, 30})
         expectShellRowInOwnColours(TABLETS_PATH, rows, [](TerminalSession& term) {
             term.send(" qe");
-            ASSERT_TRUE(term.waitFor([&] {
+            ASSERT_TRUE(term.waitFor("the program's first screen", [&] {
                 for (int r = 1; r <= 3; ++r)
                     if (term.row(r).find("D O C U M E N T A T I O N") != std::string::npos) return true;
                 return false;

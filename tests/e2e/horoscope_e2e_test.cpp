@@ -62,16 +62,16 @@ TEST_F(HoroscopeTerminal, MenuGlyphsColoursBlinkAndCursor) {
 TEST_F(HoroscopeTerminal, TypingAndEditingAReply) {
     start();
     term->send("12");
-    ASSERT_TRUE(term->waitFor([&] { return term->cell(14, 51).text == "2"; }));
+    ASSERT_TRUE(term->waitFor("the 2 typed at row 14, column 51", [&] { return term->cell(14, 51).text == "2"; }));
     term->send("\x7f" "3");
-    ASSERT_TRUE(term->waitFor([&] { return term->cell(14, 51).text == "3"; }));
+    ASSERT_TRUE(term->waitFor("the 3 typed at row 14, column 51", [&] { return term->cell(14, 51).text == "3"; }));
     EXPECT_TRUE(term->cell(14, 51).blink);
     EXPECT_EQ(term->cursorColumn(), 52);
     term->send("\x1b");  // Escape clears the reply (after the lone-Escape pause)
-    ASSERT_TRUE(term->waitFor([&] { return term->text(14, 50, 51) == "  "; }));
+    ASSERT_TRUE(term->waitFor("the reply erased", [&] { return term->text(14, 50, 51) == "  "; }));
     EXPECT_EQ(term->cursorColumn(), 50);
     term->send("0\r");  // refused: prompt again at the same place
-    ASSERT_TRUE(term->waitFor([&] { return term->cursorRow() == 14 && term->cursorColumn() == 50; }));
+    ASSERT_TRUE(term->waitFor("the cursor at row 14, column 50", [&] { return term->cursorRow() == 14 && term->cursorColumn() == 50; }));
 }
 
 TEST_F(HoroscopeTerminal, ResizeAndTheSmallTerminalNotice) {
@@ -148,7 +148,7 @@ TEST_F(HoroscopeTerminal, FullReadingAndHandOverWithTypeAhead) {
     EXPECT_EQ(term->cell(1, 1).foreground, 7);
     EXPECT_EQ(term->cell(10, 40).background, 0);
     EXPECT_EQ(term->row(24).find_first_not_of(' '), std::string::npos);
-    ASSERT_TRUE(term->waitFor([&] { return dir.read("keys.txt").size() == 3; }));
+    ASSERT_TRUE(term->waitFor("three keys in keys.txt", [&] { return dir.read("keys.txt").size() == 3; }));
     EXPECT_EQ(dir.read("keys.txt"), "xyz");
 }
 
@@ -171,7 +171,7 @@ TEST_F(HoroscopeTerminal, BreakKeyEndsAtTheNextKeyWithoutAMessage) {
     ASSERT_TRUE(term->waitForText(14, "ENTER CHOICE ==> 7"));
     term->send("\x1c");  // Ctrl+\ .
     term->settle(100ms);
-    EXPECT_EQ(term->waitExit(200ms), -1);  // nothing until another key
+    EXPECT_TRUE(term->stillRunningAfter(200ms));  // nothing until another key
     term->send("8");
     ASSERT_EQ(term->waitExit(), 0);
     EXPECT_EQ(term->text(14, 32, 50), " ENTER CHOICE ==> 7");
@@ -182,7 +182,7 @@ TEST_F(HoroscopeTerminal, CtrlCAndCtrlZAreOrdinaryKeys) {
     start();
     term->send("\x03\x1a\x13\x11" "4");
     ASSERT_TRUE(term->waitForText(14, "ENTER CHOICE ==> 4"));
-    EXPECT_EQ(term->waitExit(100ms), -1);
+    EXPECT_TRUE(term->stillRunningAfter(100ms));
 }
 
 TEST_F(HoroscopeTerminal, GarbageInputNeitherCrashesNorHangs) {
@@ -201,7 +201,7 @@ TEST_F(HoroscopeTerminal, GarbageInputNeitherCrashesNorHangs) {
     term->send(noise);
     term->send(std::string(10000, '9'));  // a long paste
     term->settle(300ms);
-    EXPECT_EQ(term->waitExit(10ms), -1);
+    EXPECT_TRUE(term->stillRunningAfter(10ms));
     term->send("\x1b");
     term->settle(100ms);
     term->send("13\r");  // known keys still work

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "terminal_session.h"
 
@@ -57,8 +58,8 @@ pid_t childNamed(pid_t parent, const std::string& name) {
     return found;
 }
 
-bool waitUntil(const std::function<bool()>& done, TerminalSession& term, std::chrono::milliseconds timeout = 5s) {
-    return term.waitFor(done, timeout);
+::testing::AssertionResult waitUntilStopped(pid_t pid, TerminalSession& term) {
+    return term.waitFor("process " + std::to_string(pid) + " stopped", [&] { return state(pid) == 'T'; });
 }
 
 // What the screen shows, cell by cell.
@@ -102,7 +103,7 @@ protected:
         EXPECT_TRUE(term.waitForText(1, "$"));
         term.send(std::string(HOROSCOPE_PATH) + suffix + "\r");
         pid_t pid = -1;
-        term.waitFor([&] { return (pid = childNamed(term.pid(), "horoscope")) > 0; });
+        term.waitFor("horoscope started", [&] { return (pid = childNamed(term.pid(), "horoscope")) > 0; });
         return pid;
     }
 };
@@ -117,10 +118,10 @@ TEST_F(JobControl, StopBackgroundAndForegroundThroughAShell) {
     // Stopped from outside: stopped for real, the terminal given back, and
     // the shell answers on it.
     kill(pid, SIGTSTP);
-    ASSERT_TRUE(waitUntil([&] { return state(pid) == 'T'; }, term)) << "state " << state(pid);
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "Stopped"); }));
+    ASSERT_TRUE(waitUntilStopped(pid, term)) << "state " << state(pid);
+    ASSERT_TRUE(term.waitFor("\"Stopped\"", [&] { return anywhere(term, "Stopped"); }));
     term.send("echo answered-$((6*7))\r");
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "answered-42"); }));
+    ASSERT_TRUE(term.waitFor("\"answered-42\"", [&] { return anywhere(term, "answered-42"); }));
     EXPECT_TRUE(term.cursorVisible());
     for (int r = 1; r <= 25; ++r)
         if (term.row(r).find("answered-42") == 0) {
@@ -138,16 +139,16 @@ TEST_F(JobControl, StopBackgroundAndForegroundThroughAShell) {
     EXPECT_EQ(state(pid), 'T');
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU in the background";
     term.send("echo still-$((2+3))\r");
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "still-5"); }));
+    ASSERT_TRUE(term.waitFor("\"still-5\"", [&] { return anywhere(term, "still-5"); }));
     EXPECT_EQ(term.output().find("ENTER CHOICE", beforeBackground), std::string::npos) << "drew in the background";
 
     // Brought back: the whole screen again, and keys answered.
     term.send("fg\r");
-    ASSERT_TRUE(term.waitFor([&] { return sameScreen(snapshot(term), menu); })) << term.row(14);
+    ASSERT_TRUE(term.waitFor("the menu's screen back as it was", [&] { return sameScreen(snapshot(term), menu); })) << term.row(14);
     EXPECT_NE(state(pid), 'T');
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU after continuing";
     term.send("7");
-    EXPECT_TRUE(term.waitFor([&] { return term.cell(14, 50).text == "7"; }));
+    EXPECT_TRUE(term.waitFor("the 7 typed at row 14, column 50", [&] { return term.cell(14, 50).text == "7"; }));
     kill(pid, SIGTERM);
 }
 
@@ -156,16 +157,46 @@ TEST_F(JobControl, StartedInTheBackgroundWaitsForTheForeground) {
     ASSERT_GT(pid, 0);
     // It takes the terminal only once in the foreground: until then the
     // system keeps it stopped, and the shell goes on.
-    ASSERT_TRUE(waitUntil([&] { return state(pid) == 'T'; }, term)) << "state " << state(pid);
+    ASSERT_TRUE(waitUntilStopped(pid, term)) << "state " << state(pid);
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU in the background";
     term.send("echo meanwhile-$((3*3))\r");
-    ASSERT_TRUE(term.waitFor([&] { return anywhere(term, "meanwhile-9"); }));
+    ASSERT_TRUE(term.waitFor("\"meanwhile-9\"", [&] { return anywhere(term, "meanwhile-9"); }));
     EXPECT_EQ(term.output().find("ENTER CHOICE"), std::string::npos) << "drew in the background";
     term.send("fg\r");
     ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
     term.send("7");
-    EXPECT_TRUE(term.waitFor([&] { return term.cell(14, 50).text == "7"; }));
+    EXPECT_TRUE(term.waitFor("the 7 typed at row 14, column 50", [&] { return term.cell(14, 50).text == "7"; }));
     kill(pid, SIGTERM);
+}
+
+// A wrapper run as a job (`sh -c`, sharing its process group with nobody
+// but the program, which leads one of its own while it runs): the whole job
+// stopped from outside, the shell takes the terminal; `fg` brings the job
+// back, the program with it, its screen whole and its keys answered, and
+// the break then ends it alone, the wrapper going on with status 0.
+TEST_F(JobControl, AWrappersJobStoppedAndBroughtBackBringsTheProgram) {
+    EXPECT_TRUE(term.waitForText(1, "$"));
+    term.send("sh -c '" + std::string(HOROSCOPE_PATH) + "; echo \"after: $?\"'\r");
+    pid_t wrapper = -1, pid = -1;
+    ASSERT_TRUE(term.waitFor("the wrapper sh", [&] { return (wrapper = childNamed(term.pid(), "sh")) > 0; }));
+    ASSERT_TRUE(term.waitFor("horoscope under the wrapper", [&] { return (pid = childNamed(wrapper, "horoscope")) > 0; }));
+    ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+    term.settle(100ms);
+    const std::vector<Cell> menu = snapshot(term);
+
+    kill(-wrapper, SIGTSTP);  // the job's group: the wrapper alone now
+    ASSERT_TRUE(term.waitFor("the shell's \"Stopped\"", [&] { return anywhere(term, "Stopped"); }));
+    term.send("echo answered-$((6*7))\r");
+    ASSERT_TRUE(term.waitFor("the shell's answer", [&] { return anywhere(term, "answered-42"); }));
+    term.send("fg\r");
+    ASSERT_TRUE(term.waitFor("the menu drawn again after fg", [&] { return sameScreen(snapshot(term), menu); })) << "state " << state(pid);
+    term.send("7");
+    EXPECT_TRUE(term.waitFor("the 7 echoed", [&] { return term.cell(14, 50).text == "7"; })) << "the program's modes not set again";
+    EXPECT_EQ(term.foregroundGroup(), pid) << "the program does not lead the foreground again";
+    term.send("\x1c");
+    std::this_thread::sleep_for(50ms);
+    term.send("x");
+    EXPECT_TRUE(term.waitFor("the wrapper's \"after: 0\"", [&] { return anywhere(term, "after: 0"); })) << "the wrapper did not go on";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "terminal_session.h"
+#include "tests/support/screen_file.h"
 
 namespace e2e {
 namespace {
@@ -24,6 +25,9 @@ std::string menuPath() {
     const char* installed = std::getenv("SUITE_MENU");
     return installed != nullptr && *installed != '\0' ? installed : FORTUNE_SUITE_PATH;
 }
+
+// The menu's screen, as tests/screens/menu/menu.screen has it.
+console::Screen menuScreen() { return support::expectedScreen("menu/menu.screen"); }
 
 bool restored(const struct termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_iflag & ICRNL); }
 
@@ -39,7 +43,7 @@ protected:
         term = std::make_unique<TerminalSession>(menuPath(), dir.path(), std::vector<std::string>{}, 80, 30);
         ASSERT_TRUE(menuShown());
     }
-    bool menuShown() { return term->waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"); }
+    ::testing::AssertionResult menuShown() { return term->waitForScreen("the menu", menuScreen()); }
     // Left with Q or Escape: the terminal as before the menu started, cleared
     // in its own colours (no cell keeps a colour the menu set, black
     // included), the cursor shown at the top for the shell's prompt.
@@ -53,14 +57,6 @@ protected:
 };
 
 TEST_F(MenuTerminal, HoroscopeThenTabletsThenLeave) {
-    EXPECT_EQ(term->cell(2, 2).text, "\u2554");
-    EXPECT_EQ(term->cell(2, 2).foreground, 14);
-    EXPECT_EQ(term->cell(2, 2).background, 1);
-    EXPECT_EQ(term->text(4, 25, 57), "T H E   F O R T U N E   S U I T E");
-    EXPECT_EQ(term->cell(4, 25).background, 4);
-    EXPECT_EQ(term->text(8, 15, 30), "1.>   HOROSCOPE ");
-    EXPECT_FALSE(term->cursorVisible());
-
     term->send("x\x1b[A");  // ignored
     term->send("1");
     ASSERT_TRUE(term->waitForText(14, "ENTER CHOICE ==>"));
@@ -128,7 +124,7 @@ TEST(CopiedSuiteFolder, PlaysThroughItsHandOvers) {
     TerminalSession term(dir.path() + "/horoscope", dir.path());
     ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
     term.send("13\r");
-    ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE")) << term.row(1) << "\n" << term.row(2);
+    ASSERT_TRUE(term.waitForScreen("the copied menu", menuScreen()));
     term.send("2 ");
     ASSERT_TRUE(term.waitForText(23, "ENTER SELECTION"));
     term.send("m");
@@ -136,7 +132,7 @@ TEST(CopiedSuiteFolder, PlaysThroughItsHandOvers) {
     term.send("e");
     ASSERT_TRUE(term.waitForText(3, "D O C U M E N T A T I O N"));
     term.send("k");
-    ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"));
+    ASSERT_TRUE(term.waitForScreen("the copied menu again", menuScreen()));
     term.send("Q");
     EXPECT_EQ(term.waitExit(), 0);
 }

@@ -49,7 +49,7 @@ protected:
     }
     // `text` is written after what was heard before.
     ::testing::AssertionResult hears(const std::string& text, std::chrono::milliseconds timeout = 5s) {
-        const bool found = term->waitFor([&] { return said().find(text, heardUpTo) != std::string::npos; }, timeout);
+        const bool found = term->waitFor("\"" + text + "\" written", [&] { return said().find(text, heardUpTo) != std::string::npos; }, timeout);
         if (!found) return ::testing::AssertionFailure() << "not heard: \"" << text << "\" in\n" << said().substr(heardUpTo);
         heardUpTo = said().find(text, heardUpTo) + text.size();
         return ::testing::AssertionSuccess();

@@ -6,10 +6,13 @@
 // Tried at a waiting prompt and in the middle of mindcards' ring. Not in
 // the table: the break's signals (SIGINT, SIGQUIT; see the break tests) and
 // SIGPIPE, which the programs ignore (a write to a lost terminal fails).
+// Then the break key under wrappers that share the program's process group.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -139,7 +142,7 @@ TEST_P(HandOverWindow, ASignalAtAnyMomentEndsTheSuiteRight) {
         SCOPED_TRACE("signal " + std::to_string(sig) + " at " + std::to_string(delay.count()) + " us after the choice");
         TempDirectory dir;
         TerminalSession term(FORTUNE_SUITE_PATH, dir.path(), {}, 80, 25, {"SDL_AUDIODRIVER=dummy"});
-        ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"));
+        ASSERT_TRUE(term.waitForText(22, "-  Q OR ESC TO LEAVE"));
         term.send("1");
         std::this_thread::sleep_for(delay);
         term.signal(sig);
@@ -161,6 +164,153 @@ TEST_P(HandOverWindow, ASignalAtAnyMomentEndsTheSuiteRight) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, HandOverWindow, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+// The break key typed under a wrapper that starts the program in its own
+// process group and goes on after it (sshd's `sh -c` for a forced command, a
+// script, `script`, `env` under a shell): Ctrl+\ then a key ends the program
+// with status 0, and the wrapper, which the quit key's signal must not
+// reach, sees that status and has the terminal back: its process group in
+// the foreground, the modes a shell expects. The wrappers end with `read`,
+// which a process outside the foreground could not do. Without a wrapper
+// (the program the session leader, as under `ForceCommand exec`), the same
+// break ends the session with status 0.
+TEST(BreakKeyUnderAWrapper, EndsTheProgramAloneAndTheWrapperSeesStatus0) {
+    const std::string horoscope = HOROSCOPE_PATH, suite = FORTUNE_SUITE_PATH;
+    const auto afterIt = [](const std::string& program) {
+        return program + "; echo \"after: $?\"; read line";
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> command;  // run as the terminal's session leader
+        std::string keys;                  // from the first screen to the program the break is typed in
+        bool wrapped;
+    } cases[] = {
+        {"sh -c, a command after", {"/bin/sh", "-c", afterIt(horoscope)}, "", true},
+        {"a shell script", {"wrap.sh"}, "", true},
+        {"script -qc", {"/bin/sh", "-c", afterIt("script -eqc '" + horoscope + "' /dev/null")}, "", true},
+        {"env under sh -c", {"/bin/sh", "-c", afterIt("env SUITE_TEST=1 " + horoscope)}, "", true},
+        {"a hand-over under sh -c", {"/bin/sh", "-c", afterIt(suite)}, "1", true},
+        {"env, the session leader", {"/usr/bin/env", horoscope}, "", false},
+    };
+    for (const auto& c : cases) [&] {
+        SCOPED_TRACE(c.name);
+        TempDirectory dir;
+        dir.writeScript("wrap.sh", "#!/bin/sh\n" + afterIt(horoscope) + "\n");
+        const std::string program = c.command[0][0] == '/' ? c.command[0] : dir.path() + "/" + c.command[0];
+        TerminalSession term(program, dir.path(), {c.command.begin() + 1, c.command.end()}, 80, 25,
+                             {"SDL_AUDIODRIVER=dummy", "SHELL=/bin/sh"});
+        if (!c.keys.empty()) {
+            ASSERT_TRUE(term.waitForText(22, "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"));
+            term.send(c.keys);
+        }
+        ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+        term.settle(20ms);
+        const pid_t wrapper = term.pid();
+        term.send("\x1c");
+        std::this_thread::sleep_for(50ms);
+        term.send("x");
+        if (c.wrapped) {
+            ASSERT_TRUE(term.waitFor("the wrapper's \"after: \" line", [&] {
+                for (int r = 1; r <= 25; ++r)
+                    if (term.row(r).find("after: ") == 0) return true;
+                return false;
+            })) << "the wrapper said nothing";
+            bool sawZero = false;
+            for (int r = 1; r <= 25; ++r) sawZero = sawZero || term.row(r).find("after: 0 ") == 0;
+            EXPECT_TRUE(sawZero) << "the wrapper saw another status";
+            EXPECT_EQ(term.foregroundGroup(), wrapper) << "the terminal's foreground is not the wrapper's";
+            EXPECT_TRUE(support::restored(term.modes()));
+            EXPECT_TRUE(term.cursorVisible());
+            term.send("\r");  // the wrapper's read
+        }
+        EXPECT_EQ(term.waitExit(), 0);
+        EXPECT_TRUE(support::restored(term.modes()));
+    }();
+}
+
+// A program that is not the suite's, started at a hand-over under such a
+// wrapper, gets the terminal as the wrapper gave it to the first program: in
+// the wrapper's process group, which is the terminal's foreground.
+TEST(BreakKeyUnderAWrapper, AnotherProgramAtAHandOverIsInTheWrappersGroup) {
+    TempDirectory dir;
+    dir.writeScript(SUITE_MENU_PROGRAM, "#!/bin/sh\nset -- $(cat /proc/$$/stat)\necho \"group $5 foreground $8\"\n");
+    TerminalSession term("/bin/sh", dir.path(), {"-c", std::string(HOROSCOPE_PATH) + "; echo \"after: $?\"; read line"});
+    ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+    term.send("13\r");
+    const std::string expected = "group " + std::to_string(term.pid()) + " foreground " + std::to_string(term.pid());
+    ASSERT_TRUE(term.waitFor("the wrapper's \"after: 0\"", [&] {
+        for (int r = 1; r <= 25; ++r)
+            if (term.row(r).find("after: 0") == 0) return true;
+        return false;
+    }));
+    bool found = false;
+    for (int r = 1; r <= 25; ++r) found = found || term.row(r).find(expected) == 0;
+    EXPECT_TRUE(found) << "no row with \"" << expected << "\"";
+    term.send("\r");
+    EXPECT_EQ(term.waitExit(), 0);
+}
+
+// Every way out under such a wrapper gives the terminal back to it: the
+// wrapper sees the program's status, with its group in the foreground and
+// the modes restored; a terminal that takes no output (its buffer full)
+// included, once the restore gives up on it.
+TEST(BreakKeyUnderAWrapper, EveryWayOutGivesTheForegroundBack) {
+    const struct {
+        const char* name;
+        int sig;       // sent to the program, 0: none
+        bool stalled;  // the terminal's buffer filled first
+        const char* keys;
+        int status;
+    } cases[] = {
+        {"a run-time error", 0, false, "13\r", console::exitStatus::runtimeError},
+        {"SIGTERM", SIGTERM, false, "", 128 + SIGTERM},
+        {"SIGSEGV", SIGSEGV, false, "", 128 + SIGSEGV},
+        {"SIGINT sent, then a key", SIGINT, false, "x", console::exitStatus::normal},
+        {"SIGTERM on a stalled terminal", SIGTERM, true, "", 128 + SIGTERM},
+    };
+    for (const auto& c : cases) [&] {
+        SCOPED_TRACE(c.name);
+        TempDirectory dir;  // no menu program in it: the hand-over fails
+        TerminalSession term("/bin/sh", dir.path(),
+                             {"-c", std::string(HOROSCOPE_PATH) + "; echo \"after: $?\"; read line"});
+        ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE ==>"));
+        term.settle(20ms);
+        const pid_t wrapper = term.pid();
+        pid_t program = -1;
+        std::ifstream(std::string("/proc/") + std::to_string(wrapper) + "/task/" + std::to_string(wrapper) +
+                      "/children") >>
+            program;
+        ASSERT_GT(program, 0);
+        EXPECT_EQ(term.foregroundGroup(), program) << "the program does not lead the foreground";
+        if (c.stalled) {
+            for (int i = 0; i < 200; ++i) {
+                term.resize(80, 25 + (i & 1));
+                std::this_thread::sleep_for(1ms);
+            }
+            std::this_thread::sleep_for(100ms);
+            ASSERT_GE(term.unreadOutput(), 4095u) << "the terminal's buffer did not fill";
+        }
+        if (c.sig) kill(program, c.sig);
+        if (*c.keys) {
+            std::this_thread::sleep_for(50ms);
+            term.send(c.keys);
+        }
+        if (c.stalled) {
+            for (int i = 0; i < 100 && kill(program, 0) == 0; ++i) std::this_thread::sleep_for(10ms);
+            EXPECT_NE(kill(program, 0), 0) << "the program did not end";
+        }
+        const std::string said = "after: " + std::to_string(c.status) + " ";
+        EXPECT_TRUE(term.waitFor("the wrapper's \"" + said + "\"", [&] {
+            for (int r = 1; r <= 25; ++r)
+                if (term.row(r).find(said) == 0) return true;
+            return false;
+        })) << "the wrapper did not say \"" << said << "\"";
+        EXPECT_EQ(term.foregroundGroup(), wrapper);
+        EXPECT_TRUE(support::restored(term.modes()));
+        term.send("\r");
+        EXPECT_EQ(term.waitExit(), 0);
+    }();
+}
 
 }  // namespace
 }  // namespace e2e

@@ -52,7 +52,7 @@ TEST(Soak, Horoscope) {
     TerminalSession term(HOROSCOPE_PATH, dir.path());
     ASSERT_TRUE(term.waitForText(14, "ENTER CHOICE"));
     sendInChunks(term, noise(100000, std::string("\r\x1c", 2), 1));
-    EXPECT_EQ(term.waitExit(1ms), -1);
+    EXPECT_TRUE(term.stillRunningAfter(1ms));
     term.send("\x1b");
     term.settle(100ms);
     term.send("13\r");
@@ -67,7 +67,7 @@ TEST(Soak, Tablets) {
     TerminalSession term(TABLETS_PATH, dir.path());
     ASSERT_TRUE(term.waitForText(23, "TOUCH  SPACEBAR"));
     sendInChunks(term, noise(100000, std::string("Ee\x1c", 3), 2));
-    EXPECT_EQ(term.waitExit(1ms), -1);
+    EXPECT_TRUE(term.stillRunningAfter(1ms));
     // From the title, the tablet or an answer, this reaches the menu program.
     term.send("m");
     term.settle(50ms);
@@ -84,7 +84,7 @@ TEST(Soak, Mindcards) {
     TerminalSession term(MINDCARDS_PATH, dir.path(), {}, 80, 25, {"SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(term.waitForText(6, "C A R D   N U M B E R   ( 1 )", 20s));
     sendInChunks(term, noise(100000, std::string("YyNn\x1c", 5), 3));
-    EXPECT_EQ(term.waitExit(1ms), -1);
+    EXPECT_TRUE(term.stillRunningAfter(1ms));
     EXPECT_TRUE(term.waitForText(6, "C A R D   N U M B E R   ( 1 )", 1s));
     term.send("ynnnnn");  // the number 1
     ASSERT_TRUE(term.waitForText(11, "THIS IS THE NUMBER YOU THOUGHT", 15s));

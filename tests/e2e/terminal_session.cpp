@@ -1,7 +1,7 @@
 #include "terminal_session.h"
 
-#include "console/terminal/cp437.h"
-#include "console/terminal/palette.h"
+#include "console/codec/cp437.h"
+#include "console/codec/palette.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -113,18 +114,81 @@ bool TerminalSession::pump(int timeoutMs) {
     return true;
 }
 
-bool TerminalSession::waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+::testing::AssertionResult TerminalSession::waitFor(std::string_view what, const std::function<bool()>& done,
+                                                    std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0)
+            return ::testing::AssertionFailure() << "waited " << timeout.count() << " ms for " << what
+                                                 << "; the screen then:\n" << screenText();
         pump(static_cast<int>(std::min<long>(left.count(), 20)));
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
-bool TerminalSession::waitForText(int r, std::string_view utf8, std::chrono::milliseconds timeout) {
-    return waitFor([&] { return row(r).find(utf8) != std::string::npos; }, timeout);
+::testing::AssertionResult TerminalSession::waitForText(int r, std::string_view utf8, std::chrono::milliseconds timeout) {
+    return waitFor("row " + std::to_string(r) + " to show \"" + std::string(utf8) + "\"",
+                   [&] { return row(r).find(utf8) != std::string::npos; }, timeout);
+}
+
+::testing::AssertionResult TerminalSession::waitForScreen(std::string_view what, const console::Screen& want,
+                                                          std::chrono::milliseconds timeout) {
+    ::testing::AssertionResult shown = waitFor(what, [&] { return screenDifference(want, 1).empty(); }, timeout);
+    if (!shown) shown << "\nthe cells that differ:\n" << screenDifference(want);
+    return shown;
+}
+
+namespace {
+
+std::string colourName(int colour) { return colour < 0 ? "default" : std::string(console::colourName(colour)); }
+
+std::string describe(const std::string& glyph, int foreground, int background, bool blink) {
+    return "'" + glyph + "' " + colourName(foreground) + " on " + colourName(background) + (blink ? " blink" : "");
+}
+
+}  // namespace
+
+std::string TerminalSession::screenDifference(const console::Screen& want, int limit) const {
+    std::string out;
+    int count = 0;
+    for (int r = 1; r <= console::screenRows; ++r)
+        for (int c = 1; c <= console::screenColumns; ++c) {
+            const console::ScreenCell expected = want.at(r, c);
+            const Cell got = cell(r, c);
+            const bool blank = console::isBlankGlyph(expected.code);
+            std::string glyph;
+            if (!blank) console::appendUtf8(glyph, console::cp437ToUnicode(expected.code));
+            const std::string gotGlyph = got.text.empty() ? " " : got.text;
+            const bool same = blank ? (gotGlyph == " " || gotGlyph == "\u00A0") && got.background == expected.attribute.background()
+                                    : gotGlyph == glyph && got.foreground == expected.attribute.foreground() &&
+                                          got.background == expected.attribute.background() &&
+                                          got.blink == expected.attribute.blink();
+            if (same || ++count > limit) continue;
+            out += "row " + std::to_string(r) + " column " + std::to_string(c) + ": " +
+                   describe(gotGlyph, got.foreground, got.background, got.blink) + ", expected " +
+                   describe(blank ? " " : glyph, expected.attribute.foreground(), expected.attribute.background(),
+                            expected.attribute.blink()) + "\n";
+        }
+    if (want.cursorVisible != cursorVisible_ ||
+        (want.cursorVisible && (want.cursorRow != cursorRow() || want.cursorColumn != cursorColumn())))
+        out += "the cursor at row " + std::to_string(cursorRow()) + ", column " + std::to_string(cursorColumn()) +
+               (cursorVisible_ ? ", shown" : ", hidden") + "; expected row " + std::to_string(want.cursorRow) +
+               ", column " + std::to_string(want.cursorColumn) + (want.cursorVisible ? ", shown\n" : ", hidden\n");
+    return out;
+}
+
+std::string TerminalSession::screenText() const {
+    int rows = 0, columns = 0;
+    vterm_get_size(vt_, &rows, &columns);
+    std::string out;
+    for (int r = 1; r <= rows; ++r) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%3d|", r);
+        out += number + row(r) + "|\n";
+    }
+    return out + "cursor at row " + std::to_string(cursorRow()) + ", column " + std::to_string(cursorColumn()) +
+           (cursorVisible_ ? ", shown" : ", hidden");
 }
 
 void TerminalSession::settle(std::chrono::milliseconds quiet) {
@@ -191,7 +255,15 @@ void TerminalSession::resize(int columns, int rows) {
 
 void TerminalSession::signal(int number) { kill(pid_, number); }
 
-int TerminalSession::waitExit(std::chrono::milliseconds timeout) { return waitForExit(timeout, true); }
+int TerminalSession::waitExit(std::chrono::milliseconds timeout) {
+    const int status = waitForExit(timeout, true);
+    if (status < 0)
+        std::cerr << "waited " << timeout.count() << " ms for the program to end; it runs on, showing:\n"
+                  << screenText() << "\n";
+    return status;
+}
+
+bool TerminalSession::stillRunningAfter(std::chrono::milliseconds time) { return waitForExit(time, true) < 0; }
 
 int TerminalSession::waitExitUnread(std::chrono::milliseconds timeout) { return waitForExit(timeout, false); }
 
@@ -221,6 +293,8 @@ struct termios TerminalSession::modes() const {
     tcgetattr(master_, &t);
     return t;
 }
+
+pid_t TerminalSession::foregroundGroup() const { return tcgetpgrp(master_); }
 
 void TerminalSession::hangUp() {
     close(master_);

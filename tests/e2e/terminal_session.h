@@ -3,6 +3,7 @@
 // show: glyphs, colours, blink and the cursor.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/model/screen.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -38,8 +41,25 @@ public:
 
     void send(std::string_view bytes);
     // Reads what the program writes until `done` holds or the time is up.
-    bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    bool waitForText(int row, std::string_view utf8, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // A failure says what was awaited (`what`: "the menu's prompt") and
+    // shows the screen as it was when the time was up, so that a test's
+    // ASSERT_TRUE(term.waitFor(...)) tells what went wrong.
+    ::testing::AssertionResult waitFor(std::string_view what, const std::function<bool()>& done,
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Until row `row` holds `utf8`.
+    ::testing::AssertionResult waitForText(int row, std::string_view utf8,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Until the terminal's top 25 rows show `want` as a user sees it (every
+    // glyph in its colours and blink, only the background of a blank cell)
+    // with its cursor; a failure names the cells that differ.
+    ::testing::AssertionResult waitForScreen(std::string_view what, const console::Screen& want,
+                                             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The cells (at most `limit`) where the terminal differs from `want`,
+    // one a line: "row 8 column 15: '1' white on black, expected '1'
+    // bright white on black"; empty when it shows `want`.
+    std::string screenDifference(const console::Screen& want, int limit = 8) const;
+    // The screen as text: each row numbered, then where the cursor is.
+    std::string screenText() const;
     // Reads until the program has written nothing for `quiet`.
     void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
 
@@ -57,10 +77,16 @@ public:
     void resize(int columns, int rows);
     void signal(int number);
     // Waits for the program to end; its exit status, 128 + n when killed by
-    // signal n, or -1 when it did not end in time.
+    // signal n, or -1 when it did not end in time (and then the screen it
+    // shows is printed on standard error, with the time waited).
     int waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Whether the program is still running after `time`, reading what it
+    // writes meanwhile: for tests that it does not end (yet).
+    bool stillRunningAfter(std::chrono::milliseconds time);
     // The terminal's modes as the program left them.
     struct termios modes() const;
+    // The terminal's foreground process group.
+    pid_t foregroundGroup() const;
     std::size_t bytesReceived() const { return received_; }
     const std::string& output() const { return output_; }
     pid_t pid() const { return pid_; }

@@ -42,6 +42,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -52,8 +53,8 @@
 
 #include "console/model/screen.h"
 #include "console/scripted/scripted_platform.h"
-#include "console/terminal/cp437.h"
-#include "console/terminal/palette.h"
+#include "console/codec/cp437.h"
+#include "console/codec/palette.h"
 #include "console/terminal/renderer.h"
 #include "program_flows.h"
 #include "terminal_session.h"
@@ -417,9 +418,10 @@ using support::FlowStep;
 using support::modelScreen;
 using support::ProgramFlow;
 
-const char* binaryOf(const ProgramFlow& flow) {
-    const std::string name = flow.name;
-    return name == "horoscope" ? HOROSCOPE_PATH : name == "tablets" ? TABLETS_PATH : MINDCARDS_PATH;
+// The program's executable: the link of the build tree's suite folder
+// (beside the menu), which holds every program of the list.
+std::string binaryOf(const ProgramFlow& flow) {
+    return (std::filesystem::path(FORTUNE_SUITE_PATH).parent_path() / "suite" / flow.name).string();
 }
 
 class RealTerminal : public ::testing::TestWithParam<std::tuple<Arrangement, int>> {};
@@ -464,7 +466,7 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
                                 {"tmux", "-u", "-S", mux.socket(), "attach-session", "-t", "suite"}, 80, 25,
                                 {"TMUX="});
     const std::string size = "80x" + std::to_string(setup.rows()) + "\n";
-    ASSERT_TRUE(client.waitFor([&] { return mux.paneSize() == size; }, 5s)) << mux.paneSize();
+    ASSERT_TRUE(client.waitFor("the pane to take its size", [&] { return mux.paneSize() == size; }, 5s)) << mux.paneSize();
 
     std::string keys;
     for (const FlowStep& step : flow.steps) {
@@ -488,7 +490,8 @@ TEST_P(RealTerminal, EveryScreenCellByCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RealTerminal,
-                         ::testing::Combine(::testing::ValuesIn(setups), ::testing::Values(0, 1, 2)),
+                         ::testing::Combine(::testing::ValuesIn(setups),
+                                            ::testing::Range(0, static_cast<int>(support::programFlows().size()))),
                          [](const ::testing::TestParamInfo<RealTerminal::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     support::programFlows()[static_cast<std::size_t>(std::get<1>(info.param))].name;
@@ -528,21 +531,21 @@ TEST_P(SuiteWalk, LeavesNoScreenInTheHistory) {
         const char* keys;
         const char* shown;
     } walk[] = {
-        {"", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"", "-  Q OR ESC TO LEAVE"},
         {"1", "ENTER CHOICE ==>"},
         {"5\r", "T A U R U S"},
         {"x", "LOVE MATTERS:-"},
         {"m", "ENTER CHOICE ==>"},
-        {"13\r", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"13\r", "-  Q OR ESC TO LEAVE"},
         {"2 ", "ENTER SELECTION"},
         {"m", "Touch <E> Exit"},
         {"e", "D O C U M E N T A T I O N"},
-        {"k", "PRESS 1, 2 OR 3  -  Q OR ESC TO LEAVE"},
+        {"k", "-  Q OR ESC TO LEAVE"},
         {"Q", "status 0"},
     };
     for (const auto& step : walk) {
         if (*step.keys) mux.sendKeys(step.keys);
-        ASSERT_TRUE(client.waitFor([&] { return mux.text().find(step.shown) != std::string::npos; }, 15s))
+        ASSERT_TRUE(client.waitFor("the pane to show \"" + std::string(step.shown) + "\"", [&] { return mux.text().find(step.shown) != std::string::npos; }, 15s))
             << setup.name << ": \"" << step.shown << "\" not shown after keys \"" << step.keys << "\":\n" << mux.text();
     }
     client.settle(100ms);

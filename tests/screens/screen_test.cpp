@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 
+#include "menu/menu.h"
 #include "tests/support/reading_file.h"
 #include "tests/support/screen_file.h"
 #include "tests/support/scripted_session.h"
@@ -25,10 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using console::Console;
 
-// The entry of each program of the suite's list, by its name.
+// The entry of each program of the suite's list, by its name, and the
+// menu's (its screens under menu/).
 std::map<std::string, void (*)(Console&), std::less<>> programEntries() {
     std::map<std::string, void (*)(Console&), std::less<>> entries;
-    for (const support::ListedProgram& program : support::suitePrograms()) entries[std::string(program.name)] = program.info->entry;
+    for (const support::ListedProgram& program : support::suitePrograms()) entries[std::string(program.name)] = program.entry;
+    entries["fortune-suite"] = menu::run;
     return entries;
 }
 const auto programs = programEntries();
@@ -119,7 +122,6 @@ TEST(SuitePrograms, EachHasItsInfoAndItsScreens) {
     ASSERT_FALSE(support::suitePrograms().empty());
     for (const support::ListedProgram& program : support::suitePrograms()) {
         EXPECT_EQ(program.info->name, program.name);
-        EXPECT_NE(program.info->entry, nullptr) << program.name;
         EXPECT_FALSE(program.info->keyRow.empty()) << program.name;
         EXPECT_TRUE(fs::is_directory(fs::path(SCREENS_DIR) / program.name)) << "no screens of " << program.name;
     }
@@ -158,10 +160,48 @@ TEST(ScreenFileFormat, WritesAndReadsTheSameScreen) {
     EXPECT_EQ(fresh.steps[1].keys, "a");
     EXPECT_EQ(fresh.steps[1].untilWait, 1);
 
+    // A legend letter other than the table's for its colours, and a row
+    // too short, are named.
     std::string text = support::formatScreenFile(file);
-    text.replace(text.find("legend\na"), 8, "legend\nz");
+    text.replace(text.find("\nw white on black"), 2, "\nk");
     EXPECT_THROW(support::parseScreenFile(text), std::runtime_error);
     EXPECT_THROW(support::parseScreenFile("program tablets\ntext\n|short|\n"), std::runtime_error);
+}
+
+// The rows of a colour map, with the legend: what a diff shows.
+std::vector<std::string> colourLines(const std::string& formatted) {
+    std::vector<std::string> lines;
+    std::istringstream in(formatted.substr(formatted.find("colours\n")));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A colour changed on one row changes that row of the colour map and the
+// legend's lines of the colours that came or went, whatever other colours
+// the screen has: the letters are the colours', not the order they appear
+// in. A pair of no fixed letter (blinking yellow on blue) keeps its own.
+TEST(ScreenFileFormat, AChangedColourChangesOnlyItsRows) {
+    support::ScreenFile file;
+    file.program = "tablets";
+    file.steps.resize(1);
+    console::Screen& screen = file.steps[0].screen;
+    for (int c = 1; c <= 80; ++c) screen.at(5, c).attribute = console::TextAttribute::make(4, 0);
+    for (int c = 1; c <= 80; ++c) screen.at(9, c).attribute = console::TextAttribute::make(14, 1, true);
+    screen.at(20, 3).attribute = console::TextAttribute::make(4, 0);
+    const std::vector<std::string> before = colourLines(support::formatScreenFile(file));
+    for (int c = 1; c <= 80; ++c) screen.at(5, c).attribute = console::TextAttribute::make(12, 0);
+    const std::vector<std::string> after = colourLines(support::formatScreenFile(file));
+
+    ASSERT_EQ(after.size(), before.size() + 1);  // "R light red on black" joins the legend
+    std::vector<std::size_t> changedRows;
+    for (std::size_t row = 1; row <= 25; ++row)
+        if (before[row] != after[row]) changedRows.push_back(row);
+    EXPECT_EQ(changedRows, std::vector<std::size_t>{5});
+    EXPECT_EQ(after[5], "|" + std::string(80, 'R') + "|");
+    EXPECT_EQ(after[9], before[9]);
+    const std::vector<std::string> legend(after.begin() + 27, after.end());
+    EXPECT_EQ(legend, (std::vector<std::string>{"r red on black", "w white on black", "R light red on black",
+                                                "\u019E yellow on blue blink"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tests/support/escape_tokens.h"
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 namespace support {
 

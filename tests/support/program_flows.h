@@ -16,19 +16,22 @@ namespace support {
 using ProgramEntry = std::function<void(console::Console&)>;
 
 struct FlowStep {
-    const char* what;
+    std::string what;
     std::string keys;  // sent before the screen is compared
     std::chrono::milliseconds timeout;
 };
 
 struct ProgramFlow {
-    const char* name;  // the program's command
+    std::string name;  // the program's command
     ProgramEntry entry;
     std::vector<FlowStep> steps;
 };
 
-// horoscope (the menu, a reading's two pages), tablets (the title, the
-// tablet, an answer), mindcards (card 1, the verdict), in that order.
+// One walk through each program of the suite's list, in its order: the
+// screens of its screen files (tests/screens/<program>/) that wait for a
+// key, from the start, each one reached by typing on from the one before
+// (fewest keys first; a screen its walk does not reach is left to the
+// whole-screen tests).
 std::vector<ProgramFlow> programFlows();
 
 // The screen the program shows after `keys`, once it waits for another

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 namespace support {
 

@@ -1,11 +1,17 @@
 #include "tests/support/screen_file.h"
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
+#include "console/codec/palette.h"
+#include "suite/colours.h"
 
 namespace support {
 
@@ -14,9 +20,73 @@ namespace {
 using console::Screen;
 using console::ScreenCell;
 using console::TextAttribute;
+namespace colour = suite::colour;
 
 constexpr char32_t codeZero = 0x2400, code255 = 0x00A0;
-constexpr std::string_view legendLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The letter of each colour pair in the colour maps: fixed, so that a cell
+// whose colour changes changes its letter and no other row's. Every pair the
+// programs draw has an ASCII letter here: each foreground on black by its
+// name (lower case the dim colours, upper case the bright: k black, b blue,
+// g green, c cyan, r red, m magenta, y brown, w white, K grey, ..., Y
+// yellow, W bright white); each foreground on blue by the upper-case
+// letters left, in colour order from black; on cyan by the lower-case ones
+// left; the few pairs on other backgrounds by digits and x, X, z. Any other
+// pair (a new program's) still has a letter of its own, fixed too: the
+// Latin letter U+0100 plus its attribute byte (U+0100 to U+01FF).
+struct PairLetter {
+    int foreground, background;
+    bool blink;
+    char letter;
+};
+constexpr std::string_view onBlack = "kbgcrmywKBGCRMYW", onBlue = "ADEFHIJLNOPQSTUV", onCyan = "adefhijlnopqstuv";
+constexpr PairLetter otherPairLetters[] = {
+    {colour::black, colour::green, false, '0'},  {colour::green, colour::green, false, '1'},
+    {colour::black, colour::red, false, '2'},    {colour::white, colour::red, false, '3'},
+    {colour::yellow, colour::red, false, '4'},   {colour::brightWhite, colour::red, false, '5'},
+    {colour::red, colour::red, false, '6'},      {colour::black, colour::white, false, '7'},
+    {colour::blue, colour::white, false, '8'},   {colour::black, colour::brown, false, '9'},
+    {colour::magenta, colour::magenta, false, 'x'}, {colour::black, colour::magenta, false, 'X'},
+    {colour::red, colour::black, true, 'z'},
+};
+
+// The letter of each of the 256 attributes.
+const std::array<char32_t, 256>& letterOfAttribute() {
+    static const std::array<char32_t, 256> letters = [] {
+        std::array<char32_t, 256> all{};
+        for (std::size_t value = 0; value < all.size(); ++value) all[value] = 0x100 + static_cast<char32_t>(value);
+        const auto set = [&](int fg, int bg, bool blink, char letter) {
+            all[TextAttribute::make(fg, bg, blink).value] = static_cast<char32_t>(letter);
+        };
+        for (int fg = 0; fg < 16; ++fg) {
+            set(fg, colour::black, false, onBlack[static_cast<std::size_t>(fg)]);
+            set(fg, colour::blue, false, onBlue[static_cast<std::size_t>(fg)]);
+            set(fg, colour::cyan, false, onCyan[static_cast<std::size_t>(fg)]);
+        }
+        for (const PairLetter& pair : otherPairLetters) set(pair.foreground, pair.background, pair.blink, pair.letter);
+        return all;
+    }();
+    return letters;
+}
+
+std::string utf8(char32_t c) {
+    std::string out;
+    console::appendUtf8(out, c);
+    return out;
+}
+
+std::string pairName(TextAttribute attribute) {
+    return console::colourPairName(attribute.foreground(), attribute.background(), attribute.blink());
+}
+
+// The colour of a legend line's words, "light red on black [blink]".
+std::optional<TextAttribute> pairOfName(std::string_view words) {
+    for (int value = 0; value < 256; ++value) {
+        const TextAttribute attribute{static_cast<std::uint8_t>(value)};
+        if (pairName(attribute) == words) return attribute;
+    }
+    return std::nullopt;
+}
 
 char32_t glyphOf(std::uint8_t code) {
     if (code == 0) return codeZero;
@@ -76,6 +146,11 @@ std::string unescapeKeys(std::string_view quoted) {
         else out += e;
     }
     return out;
+}
+
+// "'A' (65) light red on black", as a mismatch names a cell.
+std::string cellName(ScreenCell cell) {
+    return "'" + utf8(glyphOf(cell.code)) + "' (" + std::to_string(cell.code) + ") " + pairName(cell.attribute);
 }
 
 // The 80 cells between the bars of a row line.
@@ -145,12 +220,15 @@ ScreenFile parseScreenFile(const std::string& text, bool screenRequired) {
             std::istringstream words(line);
             std::string word;
             words >> word;
-            if (inLegend && word.size() == 1) {
-                int fg = 0, bg = 0;
-                std::string on, blink;
-                if (!(words >> fg >> on >> bg) || on != "on") fail("a legend line is: L FG on BG [blink]");
-                words >> blink;
-                legend[static_cast<char32_t>(word[0])] = TextAttribute::make(fg, bg, blink == "blink");
+            if (inLegend && decodeUtf8(word).size() == 1) {
+                const char32_t letter = decodeUtf8(word).front();
+                std::string rest;
+                std::getline(words >> std::ws, rest);
+                const auto attribute = pairOfName(rest);
+                if (!attribute) fail("a legend line is: LETTER COLOUR on COLOUR [blink], as in \"Y yellow on blue\"");
+                if (letterOfAttribute()[attribute->value] != letter)
+                    fail(rest + " is " + utf8(letterOfAttribute()[attribute->value]) + ", not " + word);
+                legend[letter] = *attribute;
                 continue;
             }
             rows = nullptr, inLegend = false;
@@ -202,33 +280,52 @@ std::string formatScreenFile(const ScreenFile& file) {
         const Screen& s = step.screen;
         out += "cursor " + std::to_string(s.cursorRow) + " " + std::to_string(s.cursorColumn) +
                (s.cursorVisible ? " shown\n" : " hidden\n");
-        std::vector<TextAttribute> seen;
+        std::array<bool, 256> seen{};
         std::string text = "text\n", colours = "colours\n";
         for (int r = 1; r <= console::screenRows; ++r) {
             text += '|', colours += '|';
             for (int c = 1; c <= console::screenColumns; ++c) {
                 console::appendUtf8(text, glyphOf(s.at(r, c).code));
-                std::size_t k = 0;
-                while (k < seen.size() && seen[k] != s.at(r, c).attribute) ++k;
-                if (k == seen.size()) seen.push_back(s.at(r, c).attribute);
-                colours += legendLetters.at(k);
+                const std::uint8_t attribute = s.at(r, c).attribute.value;
+                seen[attribute] = true;
+                console::appendUtf8(colours, letterOfAttribute()[attribute]);
             }
             text += "|\n", colours += "|\n";
         }
+        // The legend in the order of the attribute byte, so that it too
+        // changes only where a colour comes or goes.
         out += text + colours + "legend\n";
-        for (std::size_t k = 0; k < seen.size(); ++k)
-            out += std::string(1, legendLetters[k]) + " " + std::to_string(seen[k].foreground()) + " on " +
-                   std::to_string(seen[k].background()) + (seen[k].blink() ? " blink\n" : "\n");
+        for (std::size_t value = 0; value < seen.size(); ++value)
+            if (seen[value])
+                out += utf8(letterOfAttribute()[value]) + " " + pairName(TextAttribute{static_cast<std::uint8_t>(value)}) + "\n";
     }
     return out;
 }
 
-console::Screen expectedScreen(const std::string& name, int step) {
+ScreenFile readScreenFile(const std::string& name, bool screenRequired) {
     std::ifstream in(std::string(SUITE_SCREENS_DIR) + "/" + name, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + name);
     std::ostringstream text;
     text << in.rdbuf();
-    const ScreenFile file = parseScreenFile(text.str());
+    try {
+        return parseScreenFile(text.str(), screenRequired);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(name + ", " + error.what());
+    }
+}
+
+std::vector<std::string> screenFilesOf(std::string_view program) {
+    std::vector<std::string> names;
+    const std::filesystem::path folder = std::filesystem::path(SUITE_SCREENS_DIR) / program;
+    if (!std::filesystem::is_directory(folder)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".screen") names.push_back(std::string(program) + "/" + entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+console::Screen expectedScreen(const std::string& name, int step) {
+    const ScreenFile file = readScreenFile(name);
     if (step < 1 || step > static_cast<int>(file.steps.size()))
         throw std::runtime_error(name + " has no step " + std::to_string(step));
     return file.steps[static_cast<std::size_t>(step - 1)].screen;
@@ -242,9 +339,7 @@ console::Screen expectedScreen(const std::string& name, int step) {
             const ScreenCell want = expected.at(r, c), got = actual.at(r, c);
             if (want == got) continue;
             if (++count <= 8)
-                faults << "\n  row " << r << " column " << c << ": code " << int(got.code) << " attribute "
-                       << int(got.attribute.value) << ", expected code " << int(want.code) << " attribute "
-                       << int(want.attribute.value);
+                faults << "\n  row " << r << " column " << c << ": " << cellName(got) << ", expected " << cellName(want);
         }
     if (expected.cursorRow != actual.cursorRow || expected.cursorColumn != actual.cursorColumn ||
         expected.cursorVisible != actual.cursorVisible)

@@ -21,14 +21,20 @@
 //   text                       then 25 lines |...80 glyphs...|, as UTF-8:
 //                              code page 437 glyphs, with U+2400 for code 0
 //                              and U+00A0 (no-break space) for code 255
-//   colours                    then 25 lines |...80 letters...|
-//   legend                     then one line a letter: L FG on BG [blink]
+//   colours                    then 25 lines |...80 letters...|, one
+//                              letter a colour pair, the same in every file
+//                              (the table in screen_file.cpp), so a changed
+//                              colour shows on the rows it is on and no other
+//   legend                     then one line a letter used: the letter and
+//                              its pair, "Y yellow on blue", "z red on black
+//                              blink" (the names of console/codec/palette.h)
 // A step's first directive after a complete screen starts the next step.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/model/screen.h"
@@ -52,13 +58,22 @@ struct ScreenFile {
 ScreenFile parseScreenFile(const std::string& text, bool screenRequired = true);
 std::string formatScreenFile(const ScreenFile& file);
 
+// A file under tests/screens/, such as "mindcards/opening.screen" (without
+// `screenRequired`, a new file of directives alone too). Throws
+// std::runtime_error when it cannot be read.
+ScreenFile readScreenFile(const std::string& name, bool screenRequired = true);
+// The names of the screen files of `program` (tests/screens/<program>/), in
+// name order: "horoscope/menu.screen", ...
+std::vector<std::string> screenFilesOf(std::string_view program);
+
 // The expected screen of step `step` (from 1) of a file under
 // tests/screens/, such as "mindcards/opening.screen", for tests that look at
 // screens of a run at chosen moments. Throws std::runtime_error when it
 // cannot be read or has no such step.
 console::Screen expectedScreen(const std::string& name, int step = 1);
 
-// The same cells and cursor; else the first few differences.
+// The same cells and cursor; else the first few differences, each cell by
+// its glyph, code and colours ("'A' (65) light red on black").
 ::testing::AssertionResult sameScreen(const console::Screen& expected, const console::Screen& actual);
 
 }  // namespace support

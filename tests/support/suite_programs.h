@@ -1,6 +1,7 @@
 // The suite's programs as the build lists them (SUITE_PROGRAMS in the top
-// CMakeLists.txt), each with its info: for the tests that take every
-// program. Defined by a source the build writes from the list.
+// CMakeLists.txt), each with its info (suite::suitePrograms) and its entry:
+// for the tests that take every program. Defined by a source the build
+// writes from the list.
 #pragma once
 
 #include <span>
@@ -8,11 +9,16 @@
 
 #include "suite/program_info.h"
 
+namespace console {
+class Console;
+}
+
 namespace support {
 
 struct ListedProgram {
     std::string_view name;  // as the list names it
     const suite::ProgramInfo* info;
+    void (*entry)(console::Console&);
 };
 
 std::span<const ListedProgram> suitePrograms();

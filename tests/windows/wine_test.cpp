@@ -39,12 +39,12 @@
 
 #include "console/model/screen.h"
 #include "console/scripted/scripted_platform.h"
-#include "console/terminal/cp437.h"
-#include "horoscope.h"
-#include "menu.h"
-#include "mindcards.h"
+#include "console/codec/cp437.h"
+#include "horoscope/horoscope.h"
+#include "menu/menu.h"
+#include "mindcards/mindcards.h"
 #include "program_flows.h"
-#include "tablets.h"
+#include "tablets/tablets.h"
 #include "tests/support/screen_text.h"
 #include "terminal_session.h"
 
@@ -261,7 +261,7 @@ TEST_P(WineScreens, EveryCellAndTheCursorAsTheModelHasThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Values(0, 1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Range(0, static_cast<int>(flows().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
                              std::string name = flows()[static_cast<std::size_t>(info.param)].name;
                              for (char& c : name)

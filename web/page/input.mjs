@@ -14,10 +14,6 @@ import { announce } from './reading.mjs';
 import { tell } from './events.mjs';
 
 const typeAheadLimit = 256;
-const flag = { shift: 1, alt: 2, ctrl: 4, meta: 8, altGraph: 16, composing: 32 };
-const keyForBrowser = -1;
-const keyBreak = -2;
-const keyNone = -3;
 
 // What became of a key: left to the browser, taken from it as no key of
 // the program's (or as the break key), or queued for the program.
@@ -25,7 +21,10 @@ export const outcome = { browser: 0, taken: 1, queued: 2 };
 
 const keys = {
   decide: null,          // the console's decision on a key, from the start on
-  early: [],             // keys before the start: [key, code, flags, timeStamp]
+  // The key protocol, which the console hands at its start: the modifier
+  // flags it takes, and its decisions (browser, breakKey, none), by name.
+  protocol: null,
+  early: [],             // keys before the start: [key, code, modifiers, timeStamp]
   queue: [],             // the console's key numbers, for takeKey
   breakRequested: false,
   taking: true,          // false once the program has ended or handed over
@@ -36,40 +35,49 @@ const keys = {
   composed: [],          // the composition so far: [character, whether it was typed as a key]
 };
 
-function flags(event) {
-  return (event.shiftKey ? flag.shift : 0) | (event.altKey ? flag.alt : 0) | (event.ctrlKey ? flag.ctrl : 0) |
-    (event.metaKey ? flag.meta : 0) | (event.getModifierState && event.getModifierState('AltGraph') ? flag.altGraph : 0) |
-    (event.isComposing ? flag.composing : 0);
+// A key event's modifiers, by the protocol's names.
+const modifiersOf = (event) => ({
+  shift: event.shiftKey, alt: event.altKey, ctrl: event.ctrlKey, meta: event.metaKey,
+  altGraph: Boolean(event.getModifierState && event.getModifierState('AltGraph')), composing: event.isComposing,
+});
+
+// The console's decision on a key of these names and modifiers.
+function decide(key, code, modifiers) {
+  let flags = 0;
+  for (const [name, bit] of Object.entries(keys.protocol.flags)) if (modifiers[name]) flags |= bit;
+  return keys.decide(key, code, flags);
 }
 
 // The console starts deciding: the keys that came before go to it now.
-export function startKeys(decide) {
-  keys.decide = decide;
-  for (const [key, code, eventFlags, timeStamp] of keys.early.splice(0)) take(keys.decide(key, code, eventFlags), timeStamp);
+export function startKeys(consoleDecision, protocol) {
+  keys.decide = consoleDecision;
+  keys.protocol = protocol;
+  for (const [key, code, modifiers, timeStamp] of keys.early.splice(0)) take(decide(key, code, modifiers), timeStamp);
 }
 
 export function stopKeys() {
   keys.taking = false;
 }
 
-// One key, by its names.
-export function keyNamed(key, code, keyFlags, timeStamp) {
+// One key, by its names, with its modifiers ({ctrl: true}, say).
+export function keyNamed(key, code, modifiers, timeStamp) {
   if (!keys.taking) return outcome.browser;
   if (!keys.decide) {
-    if (keys.early.length < typeAheadLimit) keys.early.push([key, code, keyFlags, timeStamp]);
+    if (keys.early.length < typeAheadLimit) keys.early.push([key, code, modifiers, timeStamp]);
     return outcome.queued;
   }
-  return take(keys.decide(key, code, keyFlags), timeStamp);
+  return take(decide(key, code, modifiers), timeStamp);
 }
 
 // Acts on the console's decision on a key.
 function take(k, timeStamp) {
-  if (k === keyForBrowser) return outcome.browser;
+  const { decisions } = keys.protocol;
+  if (k === decisions.browser) return outcome.browser;
   // The break key only sets the flag: the console looks at it when it
   // next takes a key or prints, so it wakes no wait.
-  if (k === keyBreak) {
+  if (k === decisions.breakKey) {
     keys.breakRequested = true;
-  } else if (k !== keyNone && keys.queue.length < typeAheadLimit) {
+  } else if (k !== decisions.none && keys.queue.length < typeAheadLimit) {
     keys.queue.push(k);
     keys.keyEventAt = timeStamp;
     if (keys.wakeWaiter) keys.wakeWaiter();
@@ -107,14 +115,14 @@ function onKeyDown(event) {
   if (event.target === keys.element && typesCharacter(event)) return;
   // A focused key-row button answers Enter and Space itself.
   if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
-  if (keyNamed(event.key, event.code, flags(event), event.timeStamp) !== outcome.browser) event.preventDefault();
+  if (keyNamed(event.key, event.code, modifiersOf(event), event.timeStamp) !== outcome.browser) event.preventDefault();
 }
 
 // Text, one key per character, in order: a line break is Enter. For
 // each character, whether it became a key of the program's.
 function typeText(text, timeStamp) {
   return [...text].map((character) =>
-    keyNamed(character === '\n' || character === '\r' ? 'Enter' : character, '', 0, timeStamp) === outcome.queued);
+    keyNamed(character === '\n' || character === '\r' ? 'Enter' : character, '', {}, timeStamp) === outcome.queued);
 }
 
 // What an editing command of the on-screen keyboard means as keys.
@@ -132,7 +140,7 @@ function onBeforeInput(event) {
   if (text == null && event.dataTransfer) text = event.dataTransfer.getData('text/plain');
   if (named) {
     event.preventDefault();
-    keyNamed(named, '', 0, event.timeStamp);
+    keyNamed(named, '', {}, event.timeStamp);
   } else if (event.inputType.startsWith('insert') && text) {
     event.preventDefault();
     startAudio();
@@ -147,7 +155,7 @@ function composition(data, timeStamp) {
   const now = [...data];
   let same = 0;
   while (same < keys.composed.length && same < now.length && keys.composed[same][0] === now[same]) ++same;
-  for (let i = keys.composed.length - 1; i >= same; --i) if (keys.composed[i][1]) keyNamed('Backspace', '', 0, timeStamp);
+  for (let i = keys.composed.length - 1; i >= same; --i) if (keys.composed[i][1]) keyNamed('Backspace', '', {}, timeStamp);
   const added = now.slice(same);
   const sent = typeText(added.join(''), timeStamp);
   keys.composed = keys.composed.slice(0, same).concat(added.map((c, i) => [c, sent[i]]));

@@ -22,10 +22,14 @@ export function readFrom(source) {
   reading.source = source;
 }
 
-// The whole screen's lines (paragraphs and rows, the prompt last), for the
-// text panel.
-export function screenLines() {
-  return reading.source ? reading.source.screen() : [];
+// The text panel's text: the screen's lines (paragraphs and rows) and, apart,
+// its prompt, to be kept in view; the console says how many of the last
+// lines the prompt is.
+export function panelText() {
+  if (!reading.source) return { paragraphs: [], prompt: '' };
+  const [count, ...lines] = reading.source.screen();
+  const split = lines.length - Number(count);
+  return { paragraphs: lines.slice(0, split), prompt: lines.slice(split).join('\n') };
 }
 
 // After each screen the console presents: announced through the polite live

@@ -9,7 +9,7 @@ import { layout, watchLayout } from './layout.mjs';
 import {
   answeredKeyEvent, discardKeys, keyTaken, keyWaiting, startKeys, stopKeys, takeBreak, takeKey, waitForKey, watchKeys,
 } from './input.mjs';
-import { buildKeyRow, watchKeyRow } from './keyrow.mjs';
+import { buildKeyRow, touchScreen, watchKeyRow } from './keyrow.mjs';
 import { playSchedule, startAudio, stopSound } from './sound.mjs';
 import { readFrom, screenChanged, startReading } from './reading.mjs';
 import { refreshPanel, startPanel } from './panel.mjs';
@@ -21,19 +21,31 @@ const element = (id) => document.getElementById(id);
 const page = {
   main: element('main'), program: element('program'), screen: element('screen'), editable: element('keyboard'),
   keys: element('keys'), text: element('text'), reading: element('reading'), notice: element('notice'),
-  firstScreenShown: false,
+  status: element('status'), title: document.querySelector('h1').textContent, firstScreenShown: false,
+  handOverResult: null,  // the hand-over's outcomes, by name, from the start on
 };
+
+// What the page itself says to a screen reader (not the screen's reading):
+// polite, in a live region of its own.
+function say(text) {
+  page.status.textContent = text;
+}
 
 // ---------------------------------------------------------------- the console's calls
 
 // The console starts: its palette, its decision on key events, the keys
-// the program's key row offers, and its reading of the screen.
-function start(palette, decide, programKeys, screenReading) {
+// the program's key row offers, the protocol between them (the key event's
+// flags and the decisions, input.mjs, and the outcomes of a hand-over, by
+// name), and its reading of the screen (reading.mjs).
+function start(palette, decide, programKeys, protocol, screenReading) {
+  page.handOverResult = protocol.handOver;
+  say(`${page.title}. Every key goes to the program, which says on its screen how to leave it; ` +
+    (touchScreen ? 'the Break button of the key row breaks it off.' : 'Ctrl+Pause or Ctrl+Backslash breaks it off.'));
   installPalette(palette);
   readFrom(screenReading);
   buildKeyRow(page.keys, programKeys);
   layout();
-  startKeys(decide);
+  startKeys(decide, protocol);
   // Where the browser lets a page sound without a gesture, sound is on from
   // the start; elsewhere from the first key or tap.
   startAudio();
@@ -49,20 +61,18 @@ function presented() {
   refreshPanel();
 }
 
-// Outcomes of a hand-over, as web_platform.cpp reads them.
-const handOverResult = { missing: 1, forbidden: 2, unreachable: 3 };
-
 // The suite's menu program, for which the index page stands in. Offline,
 // the service worker answers from the site it keeps.
 async function handOver() {
+  const result = page.handOverResult;
   let response;
   try {
     response = await fetch(indexPage, { cache: 'no-store' });
   } catch (e) {
-    return handOverResult.unreachable;
+    return result.unreachable;
   }
-  if (response.status === 403) return handOverResult.forbidden;
-  if (!response.ok) return handOverResult.missing;
+  if (response.status === 403) return result.forbidden;
+  if (!response.ok) return result.missing;
   stopSound();
   stopKeys();
   tell('handover');
@@ -70,10 +80,32 @@ async function handOver() {
   return new Promise(() => {});  // this page's program never goes on
 }
 
+// The program has ended (a break, or an error it could not go on from):
+// its last screen stays, and the page says so and offers to start it again
+// (Enter) or to go back to the index page (Escape).
 function ended(status) {
   stopSound();
   stopKeys();
   document.documentElement.dataset.ended = String(status);
+  const again = () => window.location.reload();
+  const back = () => window.location.assign(indexPage);
+  const box = document.createElement('section');
+  box.id = 'ended';
+  box.setAttribute('aria-labelledby', 'ended-title');
+  const heading = Object.assign(document.createElement('h2'), { id: 'ended-title', textContent: `${page.title} has ended` });
+  const startAgain = Object.assign(document.createElement('button'), { type: 'button', textContent: 'Start again' });
+  startAgain.addEventListener('click', again);
+  const goBack = Object.assign(document.createElement('a'), { href: indexPage, textContent: 'Back to the programs' });
+  box.append(heading, startAgain, goBack);
+  page.keys.inert = true;
+  page.main.appendChild(box);
+  window.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.target.closest('#ended')) return;
+    if (event.key === 'Enter') again();
+    if (event.key === 'Escape') back();
+  });
+  say(`${page.title} has ended. Press Enter or the Start again button to start it again, ` +
+    'or Escape or the Back to the programs link to go back to the list of programs.');
   tell('ended', { status });
 }
 
@@ -87,7 +119,7 @@ window.SuitePage = {
 
 buildGrid(page.screen);
 startReading(page.reading);
-startPanel(page.text);
+startPanel(page.text, page.editable);
 watchLayout(page);
 watchKeys(page.editable);
 watchKeyRow(page.keys);
@@ -120,4 +152,4 @@ loader.src = `${document.body.dataset.program}.js`;
 loader.addEventListener('error', () => showTrouble(`${loader.src} did not load`));
 document.body.appendChild(loader);
 
-registerWorker();
+registerWorker(layout);

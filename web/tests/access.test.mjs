@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 
-import { devices, launchBrowser, openPage, waitForText } from './browser.mjs';
+import { devices, keysTaken, launchBrowser, openPage, waitForText } from './browser.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -20,7 +20,10 @@ after(() => browser.close());
 // axe-core's serious and critical findings on the page as it stands.
 async function seriousViolations(page) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axePath });
-  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations);
+  // With the rule that a control's name begins with its visible label, which
+  // axe counts as experimental.
+  const violations = await page.evaluate(async () =>
+    (await window.axe.run(document, { rules: { 'label-content-name-mismatch': { enabled: true } } })).violations);
   return violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
@@ -133,9 +136,19 @@ test('the program area has the focus, a role, and a name that says what it is an
     assert.match(area.name, /how to leave it/);
     assert.equal(await page.locator('main h1').textContent(), title);
     assert.equal(await page.locator('main').count(), 1);
-    // The key row's buttons have names.
-    const names = await page.locator('#keys button').evaluateAll((bs) => bs.map((b) => b.getAttribute('aria-label') || b.textContent));
+    // The key row's buttons have names, each beginning with its visible
+    // label, the symbol's in words; axe has nothing to ask of them.
+    const names = [...(await page.locator('#keys').ariaSnapshot()).matchAll(/button "([^"]*)"/g)].map((m) => m[1]);
+    const labels = await page.locator('#keys button').evaluateAll((bs) => bs.map((b) => (b.querySelector('[aria-hidden]') ? null : b.textContent)));
     assert.deepEqual(names.slice(0, 4), ['Esc', 'Enter', 'Space', 'Backspace']);
+    assert.equal(names.length, labels.length);
+    names.forEach((name, i) => assert.ok(labels[i] === null || name.startsWith(labels[i]), `${name} begins with ${labels[i]}`));
+    await page.addScriptTag({ path: axePath });
+    const mismatch = await page.evaluate(async () => {
+      const result = await window.axe.run('#keys', { runOnly: ['label-content-name-mismatch'] });
+      return [...result.violations, ...result.incomplete].map((v) => v.nodes.map((n) => n.target.join(' ')));
+    });
+    assert.deepEqual(mismatch, []);
     await page.context().close();
   }
 });
@@ -150,4 +163,84 @@ test('the index page: Tab moves through the links, which are underlined as well 
   assert.deepEqual(styles, ['underline', 'underline', 'underline']);
   await page.keyboard.press('Enter');
   await waitForText(page, 23, 'TOUCH  SPACEBAR');
+});
+
+test('a program page says once, as it opens, which program it is and how to leave it', async () => {
+  for (const [context, way] of [[devices.desktop, /Ctrl\+Pause or Ctrl\+Backslash breaks it off\.$/], [devices.phonePortrait, /the Break button of the key row breaks it off\.$/]]) {
+    const page = await openPage(browser, 'horoscope.html', { context });
+    await waitForText(page, 14, ' ENTER CHOICE ==> ');
+    assert.equal(await page.getAttribute('#status', 'aria-live'), 'polite');
+    const said = await page.textContent('#status');
+    assert.ok(said.startsWith('Horoscope. Every key goes to the program, which says on its screen how to leave it;'), said);
+    assert.match(said, way);
+    // Not said again as the program goes on.
+    await page.evaluate(() => {
+      window.statusChanges = 0;
+      new MutationObserver(() => { window.statusChanges += 1; }).observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+    });
+    await page.keyboard.type('1\r');
+    await waitForText(page, 23, 'Hit any key');
+    assert.equal(await page.evaluate(() => window.statusChanges), 0);
+    await page.context().close();
+  }
+});
+
+test('after the break key the page says the program has ended and offers to start it again or go back', async () => {
+  // A keyboard's break, then Enter to start again; the Break button of a
+  // touch screen, asked first, then the link back.
+  const page = await openPage(browser, 'tablets.html');
+  await waitForText(page, 23, 'TOUCH  SPACEBAR');
+  await page.keyboard.press('Control+Pause');
+  await page.keyboard.press(' ');  // the console takes the break at its next key
+  await page.waitForFunction(() => window.__suite.ended !== null);
+  const said = await page.textContent('#status');
+  assert.equal(said, 'Fortune Telling Tablets has ended. Press Enter or the Start again button to start it again, ' +
+    'or Escape or the Back to the programs link to go back to the list of programs.');
+  assert.equal(await page.textContent('#ended h2'), 'Fortune Telling Tablets has ended');
+  assert.deepEqual(await page.locator('#ended button, #ended a').allTextContents(), ['Start again', 'Back to the programs']);
+  assert.deepEqual(await seriousViolations(page), []);
+  await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+  await waitForText(page, 23, 'TOUCH  SPACEBAR');
+  assert.equal(await page.locator('#ended').count(), 0);
+  await page.keyboard.press('Control+Pause');
+  await page.keyboard.press(' ');
+  await page.waitForSelector('#ended');
+  await page.keyboard.press('Escape');
+  await page.waitForURL('**/index.html');
+  await page.context().close();
+
+  const phone = await openPage(browser, 'tablets.html', { context: devices.phonePortrait });
+  await waitForText(phone, 23, 'TOUCH  SPACEBAR');
+  await phone.tap('#keys button.break');
+  assert.equal(await phone.textContent('#break p'), 'Break off the program?');
+  assert.equal(await phone.getAttribute('#keys button.break', 'aria-label'), 'Break off the program');
+  await phone.tap('#break button:text("Go on")');
+  assert.equal(await phone.evaluate(() => document.getElementById('break').open), false);
+  await phone.tap('#keys button[data-key=" "]');
+  await waitForText(phone, 23, 'ENTER SELECTION');
+  await phone.tap('#keys button.break');
+  await phone.tap('#break button:text("Break off")');
+  await phone.waitForSelector('#ended');
+  // The key that wakes the program to its break, which it never sees.
+  assert.deepEqual(await keysTaken(phone), [[32], [13]]);
+  assert.equal(await phone.evaluate(() => window.__suite.rowText(23)).then((row) => row.includes('ENTER SELECTION')), true);
+  await phone.tap('#ended a');
+  await phone.waitForURL('**/index.html');
+  await phone.context().close();
+});
+
+test('the index page: the hint a screen reader reads is Tab and Enter; the digits are for the keyboard; touch screens hear of the Break button', async () => {
+  const page = await openPage(browser, 'index.html');
+  const tree = await page.locator('main.index > p').ariaSnapshot();
+  assert.match(tree, /Choose a program with Tab and Enter\./);
+  assert.doesNotMatch(tree, /Press/);
+  assert.match(tree, /Ctrl\+Pause/);
+  assert.ok(await page.getByText('Press 1, 2 or 3, or choose with the mouse.').isVisible());
+  assert.equal(await page.locator('.touch-only').isVisible(), false);
+  await page.context().close();
+  const phone = await openPage(browser, 'index.html', { context: devices.phonePortrait });
+  assert.equal(await phone.locator('.keys-only').isVisible(), false);
+  assert.match(await phone.locator('.touch-only').textContent(), /Break key/);
+  assert.ok(await phone.locator('.touch-only').isVisible());
+  await phone.context().close();
 });

@@ -79,7 +79,7 @@ export async function waitForText(page, row, text, timeout = 5000) {
 
 // The CSS colour the console's palette gives colour `n`, after
 // learnPalette: the palette is the one the console hands every page at its
-// start (console/terminal/palette.h, by way of console/web/web_platform.cpp),
+// start (console/codec/palette.h, by way of console/web/web_platform.cpp),
 // read from a program's page, so that the tests hold no colour table.
 let palette = null;
 

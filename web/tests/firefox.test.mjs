@@ -37,6 +37,20 @@ const waitForText = (page, row, text, timeout = 8000) =>
 const toIndex = (page) => page.waitForFunction(() => window.location.pathname.endsWith('/index.html') && document.querySelector('main.index') !== null, { timeout: 15000 });
 
 describe('firefox', { skip, concurrency: true }, () => {
+  test('the break key: the page says the program has ended, and Escape goes back to the index page', async () => {
+    const page = await open('tablets.html');
+    await waitForText(page, 23, 'TOUCH  SPACEBAR');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Pause');
+    await page.keyboard.up('Control');
+    await page.keyboard.press(' ');
+    await page.waitForSelector('#ended');
+    assert.match(await page.$eval('#status', (e) => e.textContent), /^Fortune Telling Tablets has ended\. Press Enter/);
+    await page.keyboard.press('Escape');
+    await toIndex(page);
+    assert.deepEqual(page.problems, []);
+  });
+
   test('horoscope: a sign read on both pages, the menu again, 13 to the index page', async () => {
     const page = await open('horoscope.html');
     await waitForText(page, 14, ' ENTER CHOICE ==> ');

@@ -269,3 +269,144 @@ test('a program waiting for a key leaves the tab idle', async () => {
   // one under way may have begun just after the count was taken).
   assert.ok(waits <= 1, `${waits} waits in 2 s`);
 });
+
+// The seven devices of the keyboard tests: phones both ways, a tablet both
+// ways, and a desktop window, each with the view an on-screen keyboard
+// leaves (55 % of its height).
+const keyboardDevices = [
+  ['a small phone', { viewport: { width: 360, height: 740 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+  ['a large phone', { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true }],
+  ['a large phone held sideways', { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true }],
+  ['an iPhone-sized phone', devices.phonePortrait],
+  ['a tablet', devices.tablet],
+  ['a tablet held upright', { ...devices.tablet, viewport: { width: 768, height: 1024 } }],
+  ['a desktop window', devices.desktop],
+];
+
+test('with the on-screen keyboard up, the grid and its prompt row stay in view, as large as the room allows, and no key covers them', async () => {
+  for (const [name, device] of keyboardDevices) {
+    const page = await openPage(browser, 'tablets.html', { context: device });
+    await waitForText(page, 23, 'TOUCH  SPACEBAR');
+    await page.keyboard.press(' ');
+    await waitForText(page, 23, 'ENTER SELECTION');
+    const { width, height } = device.viewport;
+    const up = { width, height: Math.round(height * 0.55) };
+    if (device.hasTouch) await page.tap('#program');
+    else await page.click('#program');
+    await page.setViewportSize(up);
+    await page.waitForFunction((h) => window.__suite.layout && document.getElementById('main').getBoundingClientRect().height === h, up.height);
+    const b = await boxes(page);
+    const view = { left: 0, top: 0, right: up.width, bottom: up.height };
+    const shown = await page.locator('#keys button:not([hidden])').evaluateAll((bs) => bs.map((x) => {
+      const r = x.getBoundingClientRect();
+      return { label: x.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    }));
+    assert.ok(inside(b.grid, view), `${name}: the whole grid in view, ${JSON.stringify(b.grid)}`);
+    for (const button of shown) {
+      assert.ok(inside(button, view) && apart(button, b.grid), `${name}: ${button.label} in view, off the grid`);
+      if (b.text) assert.ok(apart(button, b.text), `${name}: ${button.label} off the text panel`);
+    }
+    if (device.hasTouch) {
+      assert.equal(b.layout.keyboardUp, true, name);
+      assert.deepEqual(shown.map((x) => x.label), ['Esc', 'Enter', 'Break'], `${name}: the keys the keyboard lacks`);
+      assert.ok(shown.every((x) => x.top === shown[0].top), `${name}: in one row`);
+    } else {
+      assert.equal(b.layout.keyboardUp, false, name);
+    }
+    // As large as the room the key row and the text panel leave.
+    const room = {
+      below: { width: up.width, height: b.keys.top }, beside: { width: b.keys.left, height: up.height },
+      portrait: { width: up.width, height: b.grid.height }, aside: { width: up.width * 0.6, height: up.height },
+    }[b.layout.name];
+    assert.ok(Math.max(b.grid.width / room.width, b.grid.height / room.height) > 0.95, `${name}: grid fills ${JSON.stringify(room)} (${b.layout.name})`);
+    if (b.layout.font < 12) {
+      // Too small to read: the text panel beside or under it, with the prompt in view.
+      assert.ok(b.text && inside(b.text, view) && apart(b.text, b.grid), `${name}: a text panel`);
+      const prompt = await page.locator('#text .prompt').boundingBox();
+      assert.ok(inside({ ...prompt, right: prompt.x + prompt.width, bottom: prompt.y + prompt.height, left: prompt.x, top: prompt.y }, b.text), `${name}: the prompt in the panel's view`);
+      assert.equal(await page.textContent('#text .prompt'), 'ENTER SELECTION');
+    }
+    if (width > height && device.hasTouch && height < 500) assert.equal(b.layout.name, 'aside', name);
+    await page.context().close();
+  }
+});
+
+test('the text panel: the screen in paragraphs, the prompt pinned under them, a cue while more is below, and a tap on it keeps the keyboard', async () => {
+  const page = await openPage(browser, 'horoscope.html', { context: devices.phonePortrait });
+  await waitForText(page, 14, ' ENTER CHOICE ==> ');
+  await page.tap('#program');
+  await page.keyboard.type('5\n');
+  await waitForText(page, 23, 'Hit any key');
+  await page.waitForFunction(() => document.querySelector('#text .prompt').textContent === 'Hit any key');
+  const paragraphs = await page.locator('#text .body p').allTextContents();
+  assert.equal(paragraphs[0], 'TAURUS');
+  assert.match(paragraphs[1], /^GENERAL CHARACTERISTICS:- You are a lover of comfort and of the good things of life: a deep armchair, .* forgive them everything\.$/);
+  assert.match(paragraphs[2], /^OCCUPATIONS:- .* trusted with money\.$/);
+  assert.equal(paragraphs.length, 4);
+
+  // The panel as high as a short view leaves it: the prompt stays, the
+  // paragraphs scroll, and the cue shows until the end is in view.
+  await page.setViewportSize({ width: 390, height: 420 });
+  await page.waitForFunction(() => document.getElementById('text').classList.contains('more'));
+  const cue = await page.evaluate(() => getComputedStyle(document.querySelector('#text .prompt'), '::before').content);
+  assert.match(cue, /more/);
+  const panel = await page.locator('#text').boundingBox();
+  const prompt = await page.locator('#text .prompt').boundingBox();
+  assert.ok(prompt.y >= panel.y && prompt.y + prompt.height <= panel.y + panel.height + 0.5, 'the prompt in view');
+  await page.evaluate(() => { const body = document.querySelector('#text .body'); body.scrollTop = body.scrollHeight; });
+  await page.waitForFunction(() => !document.getElementById('text').classList.contains('more'));
+
+  await page.tap('#text');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard');
+  await page.context().close();
+
+  // Justified prose in a frame joins up; centred lines and a table's rows do not.
+  const tablets = await openPage(browser, 'tablets.html', { context: devices.phonePortrait });
+  await waitForText(tablets, 23, 'TOUCH  SPACEBAR');
+  await tablets.waitForFunction(() => document.querySelectorAll('#text .body p').length > 0);
+  const title = await tablets.locator('#text .body p').allTextContents();
+  assert.ok(title.includes('RULES:- The person whose fortune is to be told is to close your eyes and touch the screen with your finger. ' +
+    'You can also use Shift Prtsc. to get a print out to your printer. On the print-out you do the same. What-ever the letter that you ' +
+    'touch (with eyes closed) ENTER it on the Keyboard, and your Fortune will be told.'), title.join('\n'));
+  assert.ok(title.includes('A METHOD OF TELLING FORTUNES SUPERIOR TO ALL.') && title.includes('USED BY THE EGYPTIAN MAGI'), title.join('\n'));
+  await tablets.keyboard.press(' ');
+  await waitForText(tablets, 23, 'ENTER SELECTION');
+  await tablets.keyboard.press('a');
+  await waitForText(tablets, 22, 'Touch <E> Exit');
+  await tablets.keyboard.press('e');
+  await waitForText(tablets, 3, 'D O C U M E N T A T I O N');
+  await tablets.waitForFunction(() => document.querySelector('#text .prompt').textContent === 'Touch any Key');
+  const notes = await tablets.locator('#text .body p').allTextContents();
+  assert.ok(notes.includes('No. 7 Inkpot Lane, Quillsbury-on-the-Muddle') && notes.includes('1887'), notes.join('\n'));
+  assert.ok(notes.includes('Ambrose Q. Fiddlewick'), notes.join('\n'));
+  await tablets.context().close();
+});
+
+test('the key row reads row by row in every layout', async () => {
+  for (const device of [devices.phonePortrait, devices.phoneLandscape, devices.tablet, devices.desktop]) {
+    const page = await openPage(browser, 'horoscope.html', { context: device });
+    await waitForText(page, 14, ' ENTER CHOICE ==> ');
+    const places = await page.locator('#keys button').evaluateAll((bs) => bs.map((b) => b.getBoundingClientRect().toJSON()));
+    // In the order of the page (the order a screen reader reads), each
+    // button is right of the one before it on its row, or on a row below.
+    for (let i = 1; i < places.length; ++i) {
+      const [a, b] = [places[i - 1], places[i]];
+      assert.ok((Math.abs(b.top - a.top) < 1 && b.left > a.left) || b.top >= a.bottom - 1, `button ${i} of ${JSON.stringify(device.viewport)}`);
+    }
+    await page.context().close();
+  }
+});
+
+test('the page\'s own colours are the console\'s palette', async () => {
+  const index = await openPage(browser, 'index.html');
+  const style = (page, selector, property) => page.$eval(selector, (e, p) => getComputedStyle(e)[p], property);
+  assert.equal(await style(index, 'main.index', 'backgroundColor'), cssColour(1));
+  assert.equal(await style(index, 'main.index h1', 'color'), cssColour(14));
+  assert.equal(await style(index, 'main.index a', 'color'), cssColour(15));
+  await index.context().close();
+  const page = await openMenu({ width: 1280, height: 800 });
+  assert.equal(await style(page, '#keys button', 'color'), cssColour(15));
+  assert.equal(await style(page, '#keys button', 'borderTopColor'), cssColour(7));
+  assert.equal(await style(page, 'body', 'backgroundColor'), cssColour(0));
+  await page.context().close();
+});

@@ -1,4 +1,4 @@
-#include "console/terminal/key_table.h"
+#include "console/codec/key_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/terminal/cp437.h"
+#include "console/codec/cp437.h"
 
 #include <gtest/gtest.h>
 

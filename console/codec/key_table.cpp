@@ -1,4 +1,4 @@
-#include "console/terminal/key_table.h"
+#include "console/codec/key_table.h"
 
 #include <array>
 
@@ -33,9 +33,9 @@ constexpr Row functionRow(int n) {
 
 // In the order of NamedKey.
 constexpr std::array<Row, 26> rows = {{
-    {byte('\r'), same, byte('\n'), ext(altEnter)},
-    {byte(0x1b), same, same, same},
-    {byte('\b'), same, byte(0x7f), ext(altBackspace)},
+    {byte(key::enter.code()), same, byte('\n'), ext(altEnter)},
+    {byte(key::escape.code()), same, same, same},
+    {byte(key::backspace.code()), same, byte(0x7f), ext(altBackspace)},  // Ctrl: DEL
     {byte('\t'), ext(shiftTab), same, ext(altTab)},
     {ext(home), same, ext(ctrlHome), ext(altHome)},
     {ext(up), same, ext(ctrlUp), ext(altUp)},
@@ -60,10 +60,9 @@ constexpr Key toKey(Cell cell) {
 }
 
 // Alt with the letters a..z.
-constexpr std::array<std::uint8_t, 26> altLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-// Alt with 1 .. 9: nine codes in a row from this.
-constexpr std::uint8_t altDigit1 = 120;
+constexpr std::array<std::uint8_t, 26> altLetters = {altA, altB, altC, altD, altE, altF, altG, altH, altI,
+                                                     altJ, altK, altL, altM, altN, altO, altP, altQ, altR,
+                                                     altS, altT, altU, altV, altW, altX, altY, altZ};
 
 }  // namespace
 
@@ -85,20 +84,20 @@ NamedKey functionKey(int n) {
 Key altCharacterKey(char c) {
     if (c >= 'a' && c <= 'z') return Key::extended(altLetters[static_cast<std::size_t>(c - 'a')]);
     if (c >= 'A' && c <= 'Z') return Key::extended(altLetters[static_cast<std::size_t>(c - 'A')]);
-    if (c >= '1' && c <= '9') return Key::extended(static_cast<std::uint8_t>(altDigit1 + c - '1'));
+    if (c >= '1' && c <= '9') return Key::extended(static_cast<std::uint8_t>(alt1 + c - '1'));
     switch (c) {
-    case '0': return Key::extended(129);
-    case '-': return Key::extended(130);
-    case '=': return Key::extended(131);
-    case '[': return Key::extended(26);
-    case ']': return Key::extended(27);
-    case ';': return Key::extended(39);
-    case '\'': return Key::extended(40);
-    case '`': return Key::extended(41);
-    case '\\': return Key::extended(43);
-    case ',': return Key::extended(51);
-    case '.': return Key::extended(52);
-    case '/': return Key::extended(53);
+    case '0': return Key::extended(alt0);
+    case '-': return Key::extended(altMinus);
+    case '=': return Key::extended(altEquals);
+    case '[': return Key::extended(altLeftBracket);
+    case ']': return Key::extended(altRightBracket);
+    case ';': return Key::extended(altSemicolon);
+    case '\'': return Key::extended(altQuote);
+    case '`': return Key::extended(altBackquote);
+    case '\\': return Key::extended(altBackslash);
+    case ',': return Key::extended(altComma);
+    case '.': return Key::extended(altPeriod);
+    case '/': return Key::extended(altSlash);
     default: return {};
     }
 }
@@ -106,13 +105,15 @@ Key altCharacterKey(char c) {
 Key ctrlCharacterKey(char c) {
     if (c >= 'a' && c <= 'z') return Key::character(static_cast<std::uint8_t>(c - 'a' + 1));
     if (c >= 'A' && c <= 'Z') return Key::character(static_cast<std::uint8_t>(c - 'A' + 1));
+    // Ctrl with [ \ ] ^ _ is the control character of the same five low
+    // bits (Escape, FS, GS, RS, US), as on the PC; Ctrl+6 is Ctrl+^.
     switch (c) {
-    case '[': return Key::character(0x1b);
-    case '\\': return Key::character(0x1c);
-    case ']': return Key::character(0x1d);
-    case '6':
-    case '^': return Key::character(0x1e);
-    case '_': return Key::character(0x1f);
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '_': return Key::character(static_cast<std::uint8_t>(c & 0x1f));
+    case '6': return ctrlCharacterKey('^');
     case '2':
     case '@':
     case ' ': return Key::extended(ctrlAt);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace console {
 
@@ -22,6 +24,20 @@ inline constexpr std::array<Rgb, 16> vgaPalette = {{
 }};
 
 constexpr Rgb vgaColour(int colour) { return vgaPalette[static_cast<std::size_t>(colour & 15)]; }
+
+// The names of the 16 colours, as messages and the tests' files write them
+// (the programs' code names them as suite/colours.h does).
+inline constexpr std::array<std::string_view, 16> colourNames = {{
+    "black", "blue", "green", "cyan", "red", "magenta", "brown", "white",
+    "grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "bright white",
+}};
+
+constexpr std::string_view colourName(int colour) { return colourNames[static_cast<std::size_t>(colour & 15)]; }
+
+// "light red on black", with " blink" after a blinking foreground.
+inline std::string colourPairName(int foreground, int background, bool blink = false) {
+    return std::string(colourName(foreground)) + " on " + std::string(colourName(background)) + (blink ? " blink" : "");
+}
 
 // The ANSI colour number (0..7) of PC colour 0..7, and back; the map is its
 // own inverse.
