@@ -10,7 +10,10 @@
 #   manName          the manual page's NAME line, after "name - "
 #   package          the package description's words of it ("horoscope
 #                    <package>, tablets ...")
+#   howToPlay        what to type and how to leave it, lines of at most 58
+#                    (the Windows README's list of the programs)
 #   handsOverToMenu  leaving starts the menu program of the current folder
+#   playsSound       it plays sound (its --help then says how, on this system)
 #   keyRow           the keys a touch screen's key row offers
 # suite_read_programs() reads them for every program of SUITE_PROGRAMS, fails
 # the configure on anything missing (the folder, its program.json or a word
@@ -23,7 +26,7 @@
 #   MAN_NAME, PACKAGE) for the web site, the manual pages and the package;
 # - SUITE_WINDOWS_PROGRAM_LIST, the Windows README's lines of the programs,
 #   also written to windows-program-list.txt in the build tree.
-set(suite_program_fields title menuLine about summary keys manName package handsOverToMenu keyRow)
+set(suite_program_fields title menuLine about summary keys manName package howToPlay handsOverToMenu playsSound keyRow)
 
 # A C++ string literal of `text`.
 function(suite_cxx_literal out text)
@@ -49,6 +52,32 @@ function(suite_json_lines out json field file)
     string(APPEND text "${line}\n")
   endforeach()
   set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Appends to `out` the Windows README's entry of `command`: its name, then
+# `lines` (new-line ended) in a column beside it.
+function(suite_windows_entry out command lines file)
+  string(REPLACE ";" "@SEMICOLON@" lines "${lines}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  list(FILTER lines EXCLUDE REGEX "^$")
+  string(LENGTH "${command}" length)
+  math(EXPR pad "19 - ${length}")
+  if(pad LESS 1)
+    message(FATAL_ERROR "${file}: ${command} is too long a name for the Windows README's list")
+  endif()
+  string(REPEAT " " ${pad} spaces)
+  set(text "")
+  set(lead "  ${command}${spaces}")
+  foreach(line ${lines})
+    string(REPLACE "@SEMICOLON@" ";" line "${line}")
+    string(LENGTH "${line}" lineLength)
+    if(lineLength GREATER 58)
+      message(FATAL_ERROR "${file}: a line of howToPlay longer than 58 characters: ${line}")
+    endif()
+    string(APPEND text "${lead}${line}\n")
+    string(REPEAT " " 21 lead)
+  endforeach()
+  set(${out} "${${out}}${text}" PARENT_SCOPE)
 endfunction()
 
 function(suite_read_programs)
@@ -89,9 +118,11 @@ function(suite_read_programs)
       string(JSON ${field} GET "${json}" ${field})
     endforeach()
     string(JSON handsOver GET "${json}" handsOverToMenu)
+    string(JSON playsSound GET "${json}" playsSound)
     suite_json_lines(summary "${json}" summary "${file}")
     string(REGEX REPLACE "\n$" "" summary "${summary}")
     suite_json_lines(keys "${json}" keys "${file}")
+    suite_json_lines(howToPlay "${json}" howToPlay "${file}")
     string(TOUPPER "${title}" menuTitle)
     string(LENGTH "${menuTitle}" titleLength)
     string(LENGTH "${menuLine}" lineLength)
@@ -112,11 +143,13 @@ function(suite_read_programs)
         suite_cxx_literal(${field}_cxx "${${field}}")
       endif()
     endforeach()
-    if(handsOver)
-      set(handsOver_cxx true)
-    else()
-      set(handsOver_cxx false)
-    endif()
+    foreach(flag handsOver playsSound)
+      if(${flag})
+        set(${flag}_cxx true)
+      else()
+        set(${flag}_cxx false)
+      endif()
+    endforeach()
     string(APPEND entries "    ProgramInfo{
         .name = ${name_cxx},
         .title = ${title_cxx},
@@ -128,17 +161,26 @@ function(suite_read_programs)
         .package = ${package_cxx},
         .handsOverToMenu = ${handsOver_cxx},
         .keyRow = ${keyRow_cxx},
+        .playsSound = ${playsSound_cxx},
     },
 ")
-    set(command "${program}.exe")
-    string(LENGTH "${command}" length)
-    math(EXPR pad "19 - ${length}")
-    if(pad LESS 1)
-      set(pad 1)
-    endif()
-    string(REPEAT " " ${pad} spaces)
-    string(APPEND windows "  ${command}${spaces}${about}\n")
+    suite_windows_entry(windows "${program}.exe" "${howToPlay}" "${file}")
   endforeach()
+  # The menu heads the Windows README's list, its keys from the list.
+  set(keyWords "")
+  foreach(i RANGE 1 ${count})
+    if(i EQUAL count AND count GREATER 1)
+      string(APPEND keyWords " and ${i}")
+    elseif(i EQUAL 1)
+      set(keyWords "1")
+    else()
+      string(APPEND keyWords ", ${i}")
+    endif()
+  endforeach()
+  set(menuEntry "")
+  suite_windows_entry(menuEntry "${SUITE_MENU_COMMAND}.exe"
+    "the menu: ${keyWords} start the programs below;\nQ or Escape leaves the menu, and the suite\n" "CMakeLists.txt")
+  set(windows "${menuEntry}${windows}")
 
   file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/generated/suite/program_list.h" CONTENT
 "// Written by CMake (cmake/programs.cmake) from the list SUITE_PROGRAMS and

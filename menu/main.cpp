@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
     const std::string executable = menu::ownExecutable(argc > 0 ? argv[0] : nullptr);
     const auto folder = menu::findSuiteFolder(executable, SUITE_FOLDER_FROM_BINDIR);
     if (!folder || !menu::enterFolder(*folder)) {
-        suite::printStartMessage("fortune-suite: the suite folder (" SUITE_FOLDER_FROM_BINDIR " beside " + executable +
-                                 ") is missing");
+        suite::printStartMessage(menu::suiteMissingMessage(executable, SUITE_FOLDER_FROM_BINDIR));
         return console::exitStatus::cannotStart;
     }
     const auto platform = suite::startTerminalPlatform();

@@ -14,5 +14,8 @@ std::string ownExecutable(const char* argv0);
 bool isProgramFile(const std::string& path);
 // Makes `folder` the current folder; false where it cannot.
 bool enterFolder(const std::string& folder);
+// The start-up message where the menu finds no suite folder at `fromBindir`
+// from its own executable `executable`, in this system's words and paths.
+std::string suiteMissingMessage(const std::string& executable, const std::string& fromBindir);
 
 }  // namespace menu

@@ -20,4 +20,8 @@ bool isProgramFile(const std::string& path) { return access(path.c_str(), X_OK) 
 
 bool enterFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
+std::string suiteMissingMessage(const std::string& executable, const std::string& fromBindir) {
+    return "fortune-suite: the suite folder (" + fromBindir + " beside " + executable + ") is missing";
+}
+
 }  // namespace menu

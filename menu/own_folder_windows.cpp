@@ -47,4 +47,15 @@ bool isProgramFile(const std::string& path) {
 
 bool enterFolder(const std::string& folder) { return SetCurrentDirectoryW(wide(folder).c_str()) != 0; }
 
+// The zip's files stay in one folder, where the menu program is the menu
+// again under the name the programs start: the message names it, in
+// Windows' own path form.
+std::string suiteMissingMessage(const std::string& executable, const std::string&) {
+    std::string path = executable;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return "fortune-suite: " SUITE_MENU_PROGRAM " is missing beside " + path + "; keep the " SUITE_WINDOWS_FILES
+           " files of the suite together";
+}
+
 }  // namespace menu

@@ -51,6 +51,9 @@ web_node_packages=(nodejs npm)
 # The Windows build (scripts/windows-build.sh) and its tests under wine
 # (scripts/windows-test.sh).
 windows_build_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix cmake ninja-build zip)
+# Node.js draws the programs' icon from the palette (web/icon.mjs): Debian's,
+# unless the machine has a node of its own.
+windows_node_packages=(nodejs)
 windows_test_packages=(wine wine64 tmux)
 # The check with a real screen reader (scripts/a11y-check.sh): Orca speaking
 # through speech-dispatcher with espeak-ng (to no sound card: its debug log

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Windows suite (scripts/windows-build.sh), makes a fresh wine
 # prefix under build-windows/, and runs the programs and the menu under wine
-# in 80x25 tmux panes (tests/windows/wine_test.cpp): every screen cell by cell
-# against the console's model, keys, break, the hand-over loop and its
-# processes, sound without a device. Then prints the figures: the zip's size,
+# in tmux panes (tests/windows/wine_test.cpp): every screen cell by cell
+# against the console's model, keys (Alt's release among them), break, the
+# hand-over loop and its processes, sound without a device; a 120x30 console
+# with a 9001-row buffer (80x25 while playing, a scroll undone, a kept larger
+# window black beside the screen, the shell's console given back), QuickEdit
+# off, the colour table, the notice at 60x20, the wait of a program alone on
+# its console, the menu's message, /?, and each .exe's version information,
+# icon and manifest and README.txt. Then prints the figures: the zip's size,
 # the start-up under wine, and the CPU the whole wine process tree costs at a
 # key wait. Installs wine and tmux if missing.
 set -euo pipefail

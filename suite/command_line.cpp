@@ -62,7 +62,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
         put(stdout, std::string(help.name) + suite + " " + std::string(suiteVersion()) + "\n");
         return answered(help.name, "version");
     }
-    if (argc == 2 && argument == "--help") {
+    if (argc == 2 && asksForHelp(argument)) {
         errno = 0;
         put(stdout, usage + "\n");
         put(stdout, help.summary);
@@ -73,6 +73,10 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
         if (reader) {
             put(stdout, "\n");
             put(stdout, readerHelpText());
+        }
+        if (help.playsSound) {
+            put(stdout, "\n");
+            put(stdout, soundHelpText());
         }
         if (help.handsOverToMenu) {
             put(stdout, "\n");

@@ -63,32 +63,4 @@ char readKeyFrom(Console& con, std::string_view accepted) {
 
 void handOverToMenu(Console& con) { con.runProgram(menuProgram); }
 
-std::string wrapAtWords(std::string_view text, std::size_t width) {
-    width = std::max<std::size_t>(width, 1);
-    std::string out, line;
-    auto endLine = [&] { out += line, out += '\n', line.clear(); };
-    for (std::size_t at = 0; at < text.size();) {
-        if (text[at] == ' ') {
-            ++at;
-            continue;
-        }
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        std::string_view word = text.substr(at, end - at);
-        at = end;
-        if (!line.empty() && line.size() + 1 + word.size() > width) endLine();
-        while (word.size() > width) {  // alone on its lines
-            if (!line.empty()) endLine();
-            const std::size_t slash = word.substr(0, width).rfind('/');
-            const std::size_t cut = slash != std::string_view::npos && slash > 0 ? slash + 1 : width;
-            line = word.substr(0, cut), word.remove_prefix(cut);
-            endLine();
-        }
-        if (word.empty()) continue;
-        if (!line.empty()) line += ' ';
-        line += word;
-    }
-    if (!line.empty()) endLine();
-    return out;
-}
-
 }  // namespace suite

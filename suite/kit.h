@@ -50,11 +50,6 @@ void drawDoubleFrame(Console& con, FrameSides sides);
 // current colours; with `newLines`, each row ends with a new line.
 void fillInterior(Console& con, int width, bool newLines);
 
-// ---- Messages outside the screen
-// `text` as lines of at most `width` columns, each ending in a new line,
-// broken at spaces; a word longer than a line is broken after its last '/'
-// that fits (a path), else at the width.
-std::string wrapAtWords(std::string_view text, std::size_t width);
 
 // ---- Keys (for any key, Console::waitKey)
 // Waits for an ordinary key whose character is in `accepted` (which lists

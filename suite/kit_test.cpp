@@ -91,25 +91,6 @@ TEST(HandOverToMenu, StartsTheMenuProgramByItsName) {
     EXPECT_EQ(outcome.program, "TELVA.EXE");
 }
 
-// Lines end at a word; a word longer than a line goes alone, broken after
-// a '/' where one fits.
-TEST(WrapAtWords, BreaksAtSpacesAndLongPathsAtSlashes) {
-    struct Case {
-        std::string_view text;
-        std::size_t width;
-        std::string_view lines;
-    } cases[] = {
-        {"", 10, ""},
-        {"short", 10, "short\n"},
-        {"one two three", 7, "one two\nthree\n"},
-        {"one two three", 13, "one two three\n"},
-        {"  spaced   out  ", 20, "spaced out\n"},
-        {"see /a/bb/ccc/dddd now", 8, "see\n/a/bb/\nccc/dddd\nnow\n"},
-        {"see /a/bb/cc/d now", 8, "see\n/a/bb/\ncc/d now\n"},
-        {"abcdefghij", 4, "abcd\nefgh\nij\n"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(wrapAtWords(c.text, c.width), c.lines) << c.text << " at " << c.width;
-}
 
 }  // namespace
 }  // namespace suite

@@ -24,6 +24,7 @@ struct ProgramInfo {
     std::string_view package;   // its words in the package description, after its name
     bool handsOverToMenu = false;  // leaving starts ./TELVA.EXE of the current folder
     std::string_view keyRow;    // the keys a touch screen's key row offers (characters; the page adds Escape, Enter, Space, Backspace)
+    bool playsSound = false;    // --help: the sound of this system (suite/start.h)
 };
 
 }  // namespace suite

@@ -17,6 +17,12 @@ namespace suite {
 // where it sends the reader for more (a line).
 std::string_view terminalHelpText();
 std::string furtherHelp(std::string_view program);
+// What --help says of the sound, for a program that plays it: the device
+// and library of this system.
+std::string_view soundHelpText();
+// True for an argument that asks for the help: --help, and on Windows /?
+// as well, as its own commands take it.
+bool asksForHelp(std::string_view argument);
 
 // The reader mode, where this system's start offers it (the POSIX terminal):
 // each screen written as what it says, in plain lines, for a screen reader

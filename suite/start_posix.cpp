@@ -13,7 +13,7 @@
 #include "console/posix/terminal_platform.h"
 #include "console/reader/reader_platform.h"
 #include "console/terminal/terminal_ops.h"
-#include "suite/kit.h"
+#include "console/model/text.h"
 
 namespace suite {
 
@@ -27,8 +27,19 @@ std::string_view terminalHelpText() {
            "  where COLORTERM is truecolor or 24bit). With 24 rows, 24 of the 25\n"
            "  rows are shown (a blank first or last row left out). A smaller\n"
            "  terminal shows a notice until it is enlarged; keys typed meanwhile\n"
-           "  are ignored. What is sent follows the terminfo entry that TERM names.\n";
+           "  are ignored (Ctrl+C ends the program there). What is sent follows the\n"
+           "  terminfo entry that TERM names.\n";
 }
+
+std::string_view soundHelpText() {
+    return "Sound:\n"
+           "  Through the default audio device, with the SDL2 library (loaded at the\n"
+           "  first tone). Without a device, and in an SSH session (whose player hears\n"
+           "  nothing of this machine), silent; FORTUNE_SUITE_SOUND=on or\n"
+           "  FORTUNE_SUITE_SOUND=off overrides that.\n";
+}
+
+bool asksForHelp(std::string_view argument) { return argument == "--help"; }
 
 std::string furtherHelp(std::string_view program) { return "See the manual page " + std::string(program) + "(6).\n"; }
 
@@ -60,7 +71,7 @@ void printStartMessage(std::string_view message) {
         struct winsize size{};
         const int columns = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
         const console::TerminalOps ops(console::makeProfile(console::ProfileEnvironment::fromProcess()));
-        out = ops.resetColours() + ops.showCursor() + wrapAtWords(message, static_cast<std::size_t>(std::min(columns, 80)));
+        out = ops.resetColours() + ops.showCursor() + console::wrapAtWords(message, static_cast<std::size_t>(std::min(columns, 80)));
     } else {
         out = std::string(message) + '\n';
     }

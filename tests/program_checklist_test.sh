@@ -53,7 +53,9 @@ cat >oracle/program.json <<'EOF'
   "keys": ["  any key          leave"],
   "manName": "one fortune for the asking",
   "package": "tells one fortune",
+  "howToPlay": ["read the fortune; any key leaves"],
   "handsOverToMenu": true,
+  "playsSound": false,
   "keyRow": "Q"
 }
 EOF
@@ -78,7 +80,8 @@ expect man/fortune-suite.6 '.BR oracle (6),'
 expect man/fortune-suite.6 'starts its four programs'
 expect CPackConfig.cmake 'Four small fortune-telling programs'
 expect CPackConfig.cmake "and oracle tells"
-expect windows-program-list.txt '  oracle.exe         one fortune, then any key'
+expect windows-program-list.txt '  oracle.exe         read the fortune; any key leaves'
+expect windows-program-list.txt "  fortune-suite.exe  the menu: 1, 2, 3 and 4 start the programs below;"
 expect suite-programs.sh 'SUITE_PROGRAMS="horoscope tablets mindcards oracle"'
 expect tests/suite_programs.cpp '&oracle::run'
 echo "the fourth program reaches every list"

@@ -9,15 +9,16 @@
 // The console's palette comes from its own code (site_palette.js, built from
 // console/web/site_palette.cpp): the stylesheet's colours are custom
 // properties --pc0 .. --pc15 written before it, the PC's colour numbers.
-// The icons are drawn here from that palette (a crystal ball in a
-// double frame) and written as PNG with node's zlib: no image tool needed,
+// The icons are drawn from that palette (web/icon.mjs, which draws the
+// Windows programs' icon too) and written as PNG: no image tool needed,
 // and nothing binary kept in the source tree.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { deflateSync } from 'node:zlib';
+
+import { colour, drawIcon, png } from './icon.mjs';
 
 const source = dirname(fileURLToPath(import.meta.url));
 const [folder, version, paletteProgram, ...rest] = process.argv.slice(2);
@@ -35,76 +36,9 @@ const paletteHex = JSON.parse(execFileSync(process.execPath, [paletteProgram], {
 if (paletteHex.length !== 16) throw new Error(`${paletteProgram}: no palette of 16 colours`);
 const palette = paletteHex.map((h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16)));
 const hex = (c) => paletteHex[c];
-const colour = { black: 0, blue: 1, brown: 6, lightCyan: 11, yellow: 14, white: 15, cyan: 3 };
 const theme = hex(colour.blue);
 
 // ---------------------------------------------------------------- icons
-
-const crcTable = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-
-function png(size, rgb) {
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type, 'ascii'), data]);
-    const out = Buffer.alloc(body.length + 8);
-    out.writeUInt32BE(data.length, 0);
-    body.copy(out, 4);
-    out.writeUInt32BE(crc32(body), body.length + 4);
-    return out;
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(size, 0);
-  header.writeUInt32BE(size, 4);
-  header[8] = 8;  // bits per channel
-  header[9] = 2;  // truecolour
-  const raw = Buffer.alloc(size * (size * 3 + 1));
-  for (let y = 0; y < size; ++y) rgb.copy(raw, y * (size * 3 + 1) + 1, y * size * 3, (y + 1) * size * 3);
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
-    chunk('IDAT', deflateSync(raw, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
-}
-
-// The colour at a point of the unit square: a crystal ball on its stand,
-// in a double frame (left out of the maskable icon, whose edges a launcher
-// may cut off).
-function iconColour(x, y, framed) {
-  const inBand = (inset, width) => {
-    const d = Math.min(x, y, 1 - x, 1 - y);
-    return d >= inset && d < inset + width;
-  };
-  if (framed && (inBand(0.06, 0.035) || inBand(0.125, 0.035))) return colour.yellow;
-  const dx = x - 0.5;
-  const dy = y - 0.45;
-  if ((x - 0.43) ** 2 + (y - 0.37) ** 2 < 0.05 ** 2) return colour.white;
-  if (dx * dx + dy * dy < 0.21 ** 2) return colour.lightCyan;
-  if (y >= 0.64 && y < 0.74 && Math.abs(dx) < 0.12 + (y - 0.64) * 0.8) return colour.brown;
-  return colour.blue;
-}
-
-function drawIcon(size, framed) {
-  const samples = 4;
-  const rgb = Buffer.alloc(size * size * 3);
-  for (let py = 0; py < size; ++py) {
-    for (let px = 0; px < size; ++px) {
-      const sum = [0, 0, 0];
-      for (let sy = 0; sy < samples; ++sy) {
-        for (let sx = 0; sx < samples; ++sx) {
-          const c = palette[iconColour((px + (sx + 0.5) / samples) / size, (py + (sy + 0.5) / samples) / size, framed)];
-          for (let k = 0; k < 3; ++k) sum[k] += c[k];
-        }
-      }
-      for (let k = 0; k < 3; ++k) rgb[(py * size + px) * 3 + k] = Math.round(sum[k] / (samples * samples));
-    }
-  }
-  return png(size, rgb);
-}
 
 // What browsers ask for: 192 and 512 for the manifest, 180 for iOS's home
 // screen, and a maskable one for launchers that shape their icons.
@@ -114,7 +48,7 @@ const icons = [
   { file: 'icon-512.png', size: 512, framed: true, manifest: 'any' },
   { file: 'icon-maskable-512.png', size: 512, framed: false, manifest: 'maskable' },
 ];
-for (const icon of icons) writeFileSync(join(folder, icon.file), drawIcon(icon.size, icon.framed));
+for (const icon of icons) writeFileSync(join(folder, icon.file), png(icon.size, drawIcon(palette, icon.size, icon.framed)));
 
 const manifest = {
   id: './',

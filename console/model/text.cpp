@@ -1,5 +1,6 @@
 #include "console/model/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,34 @@ std::string formatNumber(double value) {
     std::string digits = buffer;
     if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
     return sign + digits + " ";
+}
+
+std::string wrapAtWords(std::string_view text, std::size_t width) {
+    width = std::max<std::size_t>(width, 1);
+    std::string out, line;
+    auto endLine = [&] { out += line, out += '\n', line.clear(); };
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string_view word = text.substr(at, end - at);
+        at = end;
+        if (!line.empty() && line.size() + 1 + word.size() > width) endLine();
+        while (word.size() > width) {  // alone on its lines
+            if (!line.empty()) endLine();
+            const std::size_t slash = word.substr(0, width).find_last_of("/\\");
+            const std::size_t cut = slash != std::string_view::npos && slash > 0 ? slash + 1 : width;
+            line = word.substr(0, cut), word.remove_prefix(cut);
+            endLine();
+        }
+        if (word.empty()) continue;
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) endLine();
+    return out;
 }
 
 }  // namespace console

@@ -25,6 +25,12 @@ std::string takeInputField(std::string_view line, std::size_t& pos);
 // digits, without a leading zero before the point.
 std::string formatNumber(double value);
 
+// `text` as lines of at most `width` columns, each ending in a new line,
+// broken at spaces; a word longer than a line is broken after its last '/'
+// or '\' that fits (a path), else at the width. For messages outside the
+// screen and the notice that stands in for it.
+std::string wrapAtWords(std::string_view text, std::size_t width);
+
 // Rounds to the nearest whole number, a half going to the even one.
 double roundHalfEven(double value);
 

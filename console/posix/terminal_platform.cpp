@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <ctime>
 
 #include "console/model/exit_status.h"
+#include "console/model/size_notice.h"
 #include "console/posix/foreground.h"
 #include "console/posix/process_io.h"
 #include "console/posix/signals.h"
@@ -166,15 +168,10 @@ bool TerminalPlatform::fits() const { return columns_ >= screenColumns && rows_ 
 int TerminalPlatform::shellRow() const { return rows_ > screenRows ? screenRows + 1 : std::max(1, rows_); }
 
 std::string TerminalPlatform::notice() const {
-    auto fitted = [&](std::string line) {
-        if (line.size() > static_cast<std::size_t>(columns_)) line.resize(static_cast<std::size_t>(columns_));
-        return line;
-    };
     const TerminalOps& ops = renderer_.ops();
-    std::string out = ops.resetColours() + ops.hideCursor() + ops.clearScreen() +
-                      fitted("Please enlarge this terminal to at least 80 x 24 (it is " + std::to_string(columns_) + " x " +
-                             std::to_string(rows_) + ").");
-    if (rows_ >= 3) out += ops.moveTo(2, 1) + fitted("Keys typed until then are ignored.");
+    std::string out = ops.resetColours() + ops.hideCursor() + ops.clearScreen();
+    const auto lines = sizeNotice(NoticeHost::terminal, {screenColumns, windowRows}, {columns_, rows_});
+    for (std::size_t i = 0; i < lines.size(); ++i) out += ops.moveTo(static_cast<int>(i) + 1, 1) + lines[i];
     return out;
 }
 
@@ -220,8 +217,15 @@ Key TerminalPlatform::takeKey() {
     Key key = input_.take(now(), gone);
     // Under the notice keys reach nobody: the program would act on them
     // unseen. Only a pending break is acted on at the next key, as always
-    // (the console ends the program on it without acting on the key).
-    while (tooSmall_ && !key.empty() && !breakPending()) key = input_.take(now(), gone);
+    // (the console ends the program on it without acting on the key), and
+    // Ctrl+C, which can do nothing else there, is a break of its own.
+    while (tooSmall_ && !key.empty() && !breakPending()) {
+        if (key.isChar(3)) {
+            breakByKey_ = true;
+            break;
+        }
+        key = input_.take(now(), gone);
+    }
     if (gone) terminalGone();
     return key;
 }
@@ -244,7 +248,7 @@ void TerminalPlatform::sleepUntil(Nanos deadline) {
 
 void TerminalPlatform::discardKeys() { input_.discard(); }
 
-bool TerminalPlatform::takeBreak() { return takeBreakSignal(); }
+bool TerminalPlatform::takeBreak() { return takeBreakSignal() || std::exchange(breakByKey_, false); }
 
 int TerminalPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) {
     present(screen);

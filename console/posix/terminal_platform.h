@@ -56,9 +56,10 @@
 //   notice asks the user to enlarge the window, and the screen comes back as
 //   soon as it is large enough. Keys typed while the notice is up are
 //   dropped (the notice says so): the program would act on keys nobody saw;
-//   a pending break is still acted on at the next key. A program ending
-//   under the notice draws what fits of its last screen, so a run-time error
-//   line is seen before the shell comes back.
+//   a pending break is still acted on at the next key, and Ctrl+C, which
+//   can do nothing else there, ends the program as the break key does. A
+//   program ending under the notice draws what fits of its last screen, so
+//   a run-time error line is seen before the shell comes back.
 // - Sound never holds the screen back: the audio device is opened by a thread
 //   of its own (console/sound/sdl_sound.h), so what the program has drawn is
 //   on the terminal as soon as it waits.
@@ -115,6 +116,7 @@ private:
     Screen last_;
     bool havePresented_ = false;
     bool tooSmall_ = false;
+    bool breakByKey_ = false;  // Ctrl+C under the notice
     bool growAsked_ = false;
     int columns_ = 0, rows_ = 0;
     std::string out_;

@@ -64,6 +64,20 @@ char usCharacterOf(std::uint16_t code) {
     }
 }
 
+// A digit key of the number pad, with Num Lock on (VK_NUMPAD0..9) or off
+// (then the keys of its navigation legends, not enhanced: the grey keys of
+// the same names are).
+bool isNumberPadDigit(const KeyRecord& r) {
+    if (r.virtualKeyCode >= vk::numpad0 && r.virtualKeyCode <= vk::numpad9) return true;
+    if (r.controlKeyState & keyState::enhanced) return false;
+    switch (r.virtualKeyCode) {
+    case vk::insert: case vk::end: case vk::down: case vk::next: case vk::left: case vk::clear: case vk::right:
+    case vk::home: case vk::up: case vk::prior:
+        return true;
+    default: return false;
+    }
+}
+
 Key characterKey(char16_t c) {
     if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return Key{};  // none, or half of a pair beyond the code page
     const int code = unicodeToCp437(c);
@@ -72,14 +86,23 @@ Key characterKey(char16_t c) {
 
 }  // namespace
 
-Key keyOfRecord(const KeyRecord& r) {
+Key keyOfRecord(const KeyRecord& r, KeyReading& reading) {
     const std::uint32_t s = r.controlKeyState;
-    // A character composed with Alt on the number pad comes with Alt's release.
-    if (!r.keyDown) return r.virtualKeyCode == vk::menu ? characterKey(r.unicodeChar) : Key{};
-    if (modifiesOnly(r.virtualKeyCode)) return Key{};
+    // A character composed with Alt on the number pad comes with Alt's
+    // release, and only then.
+    if (r.virtualKeyCode == vk::menu) {
+        const bool composed = reading.altDigits;
+        reading.altDigits = false;
+        return !r.keyDown && composed ? characterKey(r.unicodeChar) : Key{};
+    }
+    if (!r.keyDown || modifiesOnly(r.virtualKeyCode)) return Key{};
 
     const bool altGr = (s & keyState::rightAlt) && (s & keyState::leftCtrl);
     const bool alt = (s & (keyState::leftAlt | keyState::rightAlt)) && !altGr;
+    if (alt && isNumberPadDigit(r)) {
+        reading.altDigits = true;
+        return Key{};
+    }
     const bool ctrl = (s & (keyState::leftCtrl | keyState::rightCtrl)) && !altGr;
     const bool shift = s & keyState::shift;
 

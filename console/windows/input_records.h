@@ -17,9 +17,13 @@
 // - Any other key that types a character: the character's code page 437
 //   code; one the code page lacks is no key.
 // - Key releases, keys that only modify (Shift, Ctrl, Alt, the Windows keys,
-//   the lock keys) and Ctrl+Break (the control handler's) are no key; a
-//   character composed on the number pad with Alt arrives with the release of
-//   Alt and counts.
+//   the lock keys) and Ctrl+Break (the control handler's) are no key.
+// - Alt with digits of the number pad composes a character (Alt+130 is e
+//   acute), which arrives with the release of Alt: the digits are no keys,
+//   and Alt's release gives its character only after such digits. Some
+//   hosts (wine) put the last character typed with Alt on Alt's release
+//   too; a PC ignores it, and so does this. What came before a record is
+//   kept in a `KeyReading`.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +45,7 @@ inline constexpr std::uint16_t shift = 0x10, control = 0x11, menu = 0x12, pause 
 inline constexpr std::uint16_t escape = 0x1B, space = 0x20, prior = 0x21, next = 0x22, end = 0x23, home = 0x24;
 inline constexpr std::uint16_t left = 0x25, up = 0x26, right = 0x27, down = 0x28, insert = 0x2D, del = 0x2E;
 inline constexpr std::uint16_t leftWin = 0x5B, rightWin = 0x5C, apps = 0x5D, f1 = 0x70, f12 = 0x7B;
-inline constexpr std::uint16_t numLock = 0x90, scroll = 0x91;
+inline constexpr std::uint16_t numpad0 = 0x60, numpad9 = 0x69, numLock = 0x90, scroll = 0x91;
 }  // namespace vk
 
 struct KeyRecord {
@@ -52,8 +56,19 @@ struct KeyRecord {
     std::uint32_t controlKeyState = 0;
 };
 
+// What the records read so far mean for the next: number-pad digits typed
+// since Alt went down.
+struct KeyReading {
+    bool altDigits = false;
+};
+
 // The program's key for one press of the record's key; Key{} for none.
-Key keyOfRecord(const KeyRecord& record);
+Key keyOfRecord(const KeyRecord& record, KeyReading& reading);
+// The same for a record with nothing read before it.
+inline Key keyOfRecord(const KeyRecord& record) {
+    KeyReading fresh;
+    return keyOfRecord(record, fresh);
+}
 
 // How many keys the record stands for: its repeat count for a key that maps,
 // at least one.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace console;
@@ -54,13 +56,43 @@ TEST(KeyRecords, MapThroughThePcKeyTable) {
     for (const Case& c : cases) EXPECT_EQ(keyOfRecord(c.record), c.want) << c.what;
 }
 
+KeyRecord up(KeyRecord record) {
+    record.keyDown = false;
+    return record;
+}
+
+// The records of one run of typing, read in turn, and the keys they give.
+std::vector<Key> keysOf(const std::vector<KeyRecord>& records) {
+    KeyReading reading;
+    std::vector<Key> keys;
+    for (const KeyRecord& r : records)
+        if (const Key key = keyOfRecord(r, reading)) keys.push_back(key);
+    return keys;
+}
+
 TEST(KeyRecords, ReleasesAreNoKeysButAnAltComposedCharacterIs) {
-    KeyRecord up = down('A', u'a');
-    up.keyDown = false;
-    EXPECT_EQ(keyOfRecord(up), Key{});
-    // Alt+0130 on the number pad: the character comes with Alt's release.
-    const KeyRecord altReleased{false, 1, vk::menu, u'\u00e9', 0};
-    EXPECT_EQ(keyOfRecord(altReleased), Key::character(0x82));
+    EXPECT_EQ(keyOfRecord(up(down('A', u'a'))), Key{});
+    const KeyRecord altDown = down(vk::menu, 0, keyState::leftAlt);
+    const KeyRecord altUp{false, 1, vk::menu, u'\u00e9', 0};
+    const auto pad = [](std::uint16_t code, std::uint32_t state = 0) { return down(code, 0, keyState::leftAlt | state); };
+    // Alt+130 on the number pad, Num Lock on: the character comes with
+    // Alt's release, and the digits are no keys.
+    EXPECT_EQ(keysOf({altDown, pad(vk::numpad0 + 1), up(pad(vk::numpad0 + 1)), pad(vk::numpad0 + 3), pad(vk::numpad0),
+                      altUp}),
+              std::vector<Key>{Key::character(0x82)});
+    // Num Lock off: End, Page Down, Insert of the number pad are 1, 3, 0.
+    EXPECT_EQ(keysOf({altDown, pad(vk::end), pad(vk::next), pad(vk::insert), altUp}),
+              std::vector<Key>{Key::character(0x82)});
+    // The grey End (enhanced) is Alt+End, and Alt's release after it nothing.
+    EXPECT_EQ(keysOf({altDown, pad(vk::end, keyState::enhanced), altUp}), std::vector<Key>{Key::extended(159)});
+    // Alt+x, and Alt's release with the x on it (wine): Alt+x alone.
+    const KeyRecord altUpWithX{false, 1, vk::menu, u'x', 0};
+    EXPECT_EQ(keysOf({altDown, down('X', u'x', keyState::leftAlt), up(down('X', u'x', keyState::leftAlt)), altUpWithX}),
+              std::vector<Key>{Key::extended(45)});
+    // Alt released on its own, and digits composed once are not composed again.
+    EXPECT_EQ(keysOf({altDown, altUpWithX}), std::vector<Key>{});
+    EXPECT_EQ(keysOf({altDown, pad(vk::numpad0 + 6), pad(vk::numpad0 + 5), altUp, altDown, altUpWithX}),
+              std::vector<Key>{Key::character(0x82)});
 }
 
 TEST(KeyRecords, ARepeatCountIsThatManyPresses) {

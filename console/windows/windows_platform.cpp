@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "console/model/exit_status.h"
+#include "console/model/size_notice.h"
 #include "console/sound/waveout_sound.h"
 #include "console/windows/console_cells.h"
+#include "console/windows/console_fit.h"
 #include "console/windows/hand_over.h"
 #include "console/windows/input_records.h"
 
@@ -31,6 +33,8 @@ struct Session {
     HANDLE buffer = nullptr;       // the suite's screen buffer (the active one)
     HANDLE shellBuffer = nullptr;  // the anchor's: the buffer active before it
     DWORD shellInputMode = 0;
+    CONSOLE_SCREEN_BUFFER_INFOEX shellInfo{};  // the shell's buffer as it was: size, window, colours
+    bool haveShellInfo = false;
     bool anchor = false;           // the session's first program
     std::atomic<bool> restored{false};
     std::atomic<bool> waiting{false};  // the anchor waits for the session's programs
@@ -54,8 +58,9 @@ std::wstring rowText(SHORT row) {
     return line;
 }
 
-// Gives the console back as the session found it: the shell's buffer active,
-// the input mode as it was. After a run-time error, the last screen's line at
+// Gives the console back as the session found it: the shell's buffer active
+// with its window and colours, the input mode as it was (QuickEdit and
+// insert mode among it). After a run-time error, the last screen's line at
 // the cursor (the error line) is written there too.
 void restoreConsole(int status) {
     if (!session.anchor || session.restored.exchange(true)) return;
@@ -63,6 +68,23 @@ void restoreConsole(int status) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (status == exitStatus::runtimeError && GetConsoleScreenBufferInfo(session.buffer, &info)) line = rowText(info.dwCursorPosition.Y);
     SetConsoleActiveScreenBuffer(session.shellBuffer);
+    // A host that keeps one colour table for the whole console rather than
+    // one per buffer has the suite's colours there now: the shell's go back. The call also
+    // sets the window (one row and column short on some hosts), so the
+    // window is set again after it.
+    if (session.haveShellInfo) {
+        CONSOLE_SCREEN_BUFFER_INFOEX now{};
+        now.cbSize = sizeof now;
+        if (GetConsoleScreenBufferInfoEx(session.shellBuffer, &now) &&
+            !std::equal(std::begin(now.ColorTable), std::end(now.ColorTable), std::begin(session.shellInfo.ColorTable))) {
+            std::copy(std::begin(session.shellInfo.ColorTable), std::end(session.shellInfo.ColorTable), std::begin(now.ColorTable));
+            SetConsoleScreenBufferInfoEx(session.shellBuffer, &now);
+        }
+        if (GetConsoleScreenBufferInfoEx(session.shellBuffer, &now) &&
+            (now.dwSize.X != session.shellInfo.dwSize.X || now.dwSize.Y != session.shellInfo.dwSize.Y))
+            SetConsoleScreenBufferSize(session.shellBuffer, session.shellInfo.dwSize);
+        SetConsoleWindowInfo(session.shellBuffer, TRUE, &session.shellInfo.srWindow);
+    }
     SetConsoleMode(session.input, session.shellInputMode);
     if (!line.empty()) {
         line += L"\r\n";
@@ -132,6 +154,79 @@ Nanos clockNanos() {
     return static_cast<Nanos>(c.QuadPart / frequency * 1'000'000'000 + c.QuadPart % frequency * 1'000'000'000 / frequency);
 }
 
+// The window's size and place in the buffer.
+windows::ConsoleSize windowSize(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+    return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+bool placeWindow(windows::ConsoleSize size) {
+    const SMALL_RECT window{0, 0, static_cast<SHORT>(size.columns - 1), static_cast<SHORT>(size.rows - 1)};
+    return SetConsoleWindowInfo(session.buffer, TRUE, &window) != 0;
+}
+
+// The PC's 16 colours in the suite's buffer (console_fit.h). The call also
+// sets the buffer's size and window from what it is given, which some hosts
+// take one row and column short: fitConsole, after it, sets them again.
+void setPcColours() {
+    CONSOLE_SCREEN_BUFFER_INFOEX info{};
+    info.cbSize = sizeof info;
+    if (!GetConsoleScreenBufferInfoEx(session.buffer, &info)) return;
+    const auto table = windows::pcColourTable();
+    std::copy(table.begin(), table.end(), std::begin(info.ColorTable));
+    SetConsoleScreenBufferInfoEx(session.buffer, &info);
+}
+
+// The suite's buffer and window as console_fit.h has them. At the start
+// (`start`) the window is shrunk and grown to the screen where the host
+// allows it; afterwards the window is the user's: it is only put back at
+// the buffer's top-left, and the buffer made the size that goes with it, so
+// a scroll (the wheel, the scroll bar) is undone and there is nothing to
+// scroll to. Returns the window's size.
+windows::ConsoleSize fitConsole(bool start = true) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(session.buffer, &info)) return {};
+    windows::ConsoleSize window = windowSize(info);
+    const auto shrunk = start ? windows::shrunkWindow(window) : std::nullopt;
+    if (shrunk || info.srWindow.Left != 0 || info.srWindow.Top != 0) placeWindow(shrunk.value_or(window));
+    if (!GetConsoleScreenBufferInfo(session.buffer, &info)) return {};
+    window = windowSize(info);  // what the host allowed
+    const windows::ConsoleSize buffer = windows::bufferFor(window);
+    if (info.dwSize.X != buffer.columns || info.dwSize.Y != buffer.rows)
+        SetConsoleScreenBufferSize(session.buffer, COORD{static_cast<SHORT>(buffer.columns), static_cast<SHORT>(buffer.rows)});
+    if (start) {
+        const COORD largest = GetLargestConsoleWindowSize(session.buffer);
+        if (const auto grown = windows::grownWindow(window, {largest.X, largest.Y})) placeWindow(*grown);
+    }
+    if (!GetConsoleScreenBufferInfo(session.buffer, &info)) return {};
+    return windowSize(info);
+}
+
+// Blanks what lies right of and below the screen in a buffer larger than
+// it (a window the host keeps larger): black, as on a larger terminal,
+// whatever colours the console had selected when the buffer grew.
+void clearMargins() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(session.buffer, &info)) return;
+    DWORD done = 0;
+    if (info.dwSize.X > screenColumns)
+        for (SHORT row = 0; row < std::min<SHORT>(info.dwSize.Y, screenRows); ++row) {
+            const DWORD length = static_cast<DWORD>(info.dwSize.X - screenColumns);
+            FillConsoleOutputCharacterW(session.buffer, L' ', length, COORD{screenColumns, row}, &done);
+            FillConsoleOutputAttribute(session.buffer, 0, length, COORD{screenColumns, row}, &done);
+        }
+    if (info.dwSize.Y > screenRows) {
+        const DWORD length = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y - screenRows);
+        FillConsoleOutputCharacterW(session.buffer, L' ', length, COORD{0, screenRows}, &done);
+        FillConsoleOutputAttribute(session.buffer, 0, length, COORD{0, screenRows}, &done);
+    }
+}
+
+// Not every host reports a window resized or scrolled (a scroll, and a
+// buffer larger than its window resized, raise no event): the window is
+// looked at on the wakes of a wait, at most this often, so a key wait
+// without a deadline still wakes four times a second.
+constexpr Nanos windowLook = 250'000'000;
+
 }  // namespace
 
 struct WindowsPlatform::State {
@@ -147,8 +242,10 @@ struct WindowsPlatform::State {
     bool sizeChanged = true;
     Key repeated;             // a key record's further presses
     int repeats = 0;
+    windows::KeyReading reading;
     CONSOLE_CURSOR_INFO cursor{25, FALSE};
     COORD cursorAt{-1, -1};
+    Nanos lastLook = 0;       // when the window was last looked at
 };
 
 WindowsPlatform::WindowsPlatform() : state_(std::make_unique<State>()) {
@@ -170,31 +267,20 @@ WindowsPlatform::WindowsPlatform() : state_(std::make_unique<State>()) {
             std::fputs("This program needs a console: its screen buffer could not be made.\n", stderr);
             std::exit(exitStatus::cannotStart);
         }
-        // Grown to 80x25 where the host allows it: the buffer first, then the
-        // window, as far as the screen holds.
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        if (GetConsoleScreenBufferInfo(session.buffer, &info)) {
-            const SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
-            const SHORT height = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
-            if (width < screenColumns || height < screenRows) {
-                const COORD largest = GetLargestConsoleWindowSize(session.buffer);
-                const COORD size{std::max<SHORT>(info.dwSize.X, screenColumns), std::max<SHORT>(info.dwSize.Y, screenRows)};
-                SetConsoleScreenBufferSize(session.buffer, size);
-                const SHORT w = std::min<SHORT>(std::max<SHORT>(width, screenColumns), largest.X > 0 ? largest.X : size.X);
-                const SHORT h = std::min<SHORT>(std::max<SHORT>(height, screenRows), largest.Y > 0 ? largest.Y : size.Y);
-                const SMALL_RECT window{0, 0, static_cast<SHORT>(w - 1), static_cast<SHORT>(h - 1)};
-                SetConsoleWindowInfo(session.buffer, TRUE, &window);
-            }
-        }
+        session.shellInfo.cbSize = sizeof session.shellInfo;
+        session.haveShellInfo = GetConsoleScreenBufferInfoEx(session.shellBuffer, &session.shellInfo) != 0;
+        setPcColours();
+        fitConsole();
         std::atexit(restoreAtExit);
         SetUnhandledExceptionFilter(onCrash);
         std::signal(SIGABRT, onAbort);
     } else {
         session.buffer = openActiveBuffer();
     }
-    // Key records only: no line editing, no echo, Ctrl+C a key; resize events.
-    SetConsoleMode(session.input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
-                                      (session.shellInputMode & ENABLE_QUICK_EDIT_MODE));
+    // Key records only: no line editing, no echo, Ctrl+C a key; resize
+    // events. QuickEdit off (with it a click starts a selection that holds
+    // the program's output until Escape or Enter), and insert mode.
+    SetConsoleMode(session.input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
     SetConsoleCtrlHandler(onControl, TRUE);
     state_->timer = CreateWaitableTimerExW(nullptr, nullptr, 0x2 /* CREATE_WAITABLE_TIMER_HIGH_RESOLUTION */,
                                            TIMER_ALL_ACCESS);
@@ -226,15 +312,11 @@ void WindowsPlatform::redraw(bool whole) {
     if (!s.presented) return;
     if (s.sizeChanged) {
         s.sizeChanged = false;
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        if (!GetConsoleScreenBufferInfo(session.buffer, &info)) consoleGone();
-        s.columns = info.srWindow.Right - info.srWindow.Left + 1;
-        s.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-        // The screen sits in the buffer's top-left corner: the window goes there.
-        if (info.srWindow.Left != 0 || info.srWindow.Top != 0) {
-            const SMALL_RECT window{0, 0, static_cast<SHORT>(s.columns - 1), static_cast<SHORT>(s.rows - 1)};
-            SetConsoleWindowInfo(session.buffer, TRUE, &window);
-        }
+        const windows::ConsoleSize window = fitConsole(false);
+        if (window.columns == 0) consoleGone();
+        s.columns = window.columns;
+        s.rows = window.rows;
+        clearMargins();
         whole = true;
     }
     std::array<CHAR_INFO, screenRows * screenColumns> cells;
@@ -243,11 +325,12 @@ void WindowsPlatform::redraw(bool whole) {
         s.tooSmall = true;
         s.drawn = false;
         // The notice, alone on the window, as on a terminal.
-        const std::string notice = "Please enlarge this terminal to at least 80 x 25 (it is " + std::to_string(s.columns) +
-                                   " x " + std::to_string(s.rows) + ").";
         const int width = std::min(s.columns, screenColumns), height = std::min(s.rows, screenRows);
         for (CHAR_INFO& cell : cells) cell.Char.UnicodeChar = L' ', cell.Attributes = 7;
-        for (std::size_t i = 0; i < notice.size() && static_cast<int>(i) < width; ++i) cells[i].Char.UnicodeChar = notice[i];
+        const auto lines = sizeNotice(NoticeHost::windowsConsole, {screenColumns, screenRows}, {s.columns, s.rows});
+        for (std::size_t row = 0; row < lines.size() && row < screenRows; ++row)
+            for (std::size_t i = 0; i < lines[row].size() && i < screenColumns; ++i)
+                cells[row * screenColumns + i].Char.UnicodeChar = static_cast<unsigned char>(lines[row][i]);
         SMALL_RECT region{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
         if (!WriteConsoleOutputW(session.buffer, cells.data(), COORD{screenColumns, screenRows}, COORD{0, 0}, &region))
             consoleGone();
@@ -299,10 +382,13 @@ void WindowsPlatform::present(const Screen& screen) {
 void WindowsPlatform::waitUntil(Nanos deadline, bool forInput) {
     State& s = *state_;
     for (;;) {
-        if (session.repaint.exchange(false)) redraw(true);
+        if (s.presented && now() - s.lastLook >= windowLook) lookAtWindow();
+        if (session.repaint.exchange(false) || s.sizeChanged) redraw(true);
         const Nanos t = now();
         if (t >= deadline) return;
-        if (forInput && (session.breakPressed || session.ctrlCPressed > 0 || s.repeats > 0)) return;
+        // A break is acted on at the next key: it wakes the wait, which
+        // goes on waiting for that key.
+        if (forInput && (session.ctrlCPressed > 0 || s.repeats > 0)) return;
         if (s.blinking && s.presented && windows::blinkShownAt(t) != s.blinkShown) {
             redraw(false);
             continue;
@@ -321,19 +407,20 @@ void WindowsPlatform::waitUntil(Nanos deadline, bool forInput) {
 
 void WindowsPlatform::sleepUntil(Nanos deadline) { waitUntil(deadline, false); }
 
-void WindowsPlatform::waitForKey(Nanos deadline) {
-    // Not every host reports a window resized (a buffer larger than its
-    // window gets no event): the window's size is looked at on each wake,
-    // so a wait without a deadline still wakes four times a second.
-    constexpr Nanos windowLook = 250'000'000;
-    waitUntil(std::min(deadline, now() + windowLook), true);
+void WindowsPlatform::waitForKey(Nanos deadline) { waitUntil(std::min(deadline, now() + windowLook), true); }
+
+// One look (one call): the window resized, moved off the buffer's top-left,
+// or the buffer not the size that goes with it (console_fit.h) makes the
+// next redraw fit the console again.
+void WindowsPlatform::lookAtWindow() {
     State& s = *state_;
+    s.lastLook = now();
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (s.presented && GetConsoleScreenBufferInfo(session.buffer, &info) &&
-        (info.srWindow.Right - info.srWindow.Left + 1 != s.columns || info.srWindow.Bottom - info.srWindow.Top + 1 != s.rows)) {
+    if (!GetConsoleScreenBufferInfo(session.buffer, &info)) return;
+    const windows::ConsoleSize window = windowSize(info);
+    if (window != windows::ConsoleSize{s.columns, s.rows} ||
+        !windows::isPinned({info.dwSize.X, info.dwSize.Y}, info.srWindow.Left, info.srWindow.Top, window))
         s.sizeChanged = true;
-        redraw(true);
-    }
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -345,7 +432,7 @@ Key WindowsPlatform::takeKey() {
         return s.repeated;
     }
     for (int pressed = session.ctrlCPressed; pressed > 0; pressed = session.ctrlCPressed)
-        if (session.ctrlCPressed.compare_exchange_weak(pressed, pressed - 1)) return Key::character(3);
+        if (session.ctrlCPressed.compare_exchange_weak(pressed, pressed - 1)) return underNotice(Key::character(3));
     // Records are read one at a time and only until one key is complete: the
     // rest stay in the console's buffer for whatever runs next.
     for (;;) {
@@ -365,14 +452,22 @@ Key WindowsPlatform::takeKey() {
         const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
         const windows::KeyRecord mine{k.bKeyDown != FALSE, k.wRepeatCount, k.wVirtualKeyCode,
                                       static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState};
-        const Key key = windows::keyOfRecord(mine);
-        // Keys typed while the notice hides the screen are dropped, as on a
-        // terminal: the user cannot see what they would answer.
-        if (key.empty() || s.tooSmall) continue;
+        const Key key = underNotice(windows::keyOfRecord(mine, s.reading));
+        if (key.empty()) continue;
         s.repeated = key;
         s.repeats = windows::pressesOf(mine) - 1;
         return key;
     }
+}
+
+// Keys typed while the notice hides the screen are dropped, as on a
+// terminal: the user cannot see what they would answer. Only the break ends
+// the program there: Ctrl+Break, acted on at this key, and Ctrl+C, a break
+// of its own while nothing else can be done.
+Key WindowsPlatform::underNotice(Key key) {
+    if (!state_->tooSmall || key.empty()) return key;
+    if (key.isChar(3)) session.breakPressed = true;
+    return session.breakPressed ? key : Key{};
 }
 
 void WindowsPlatform::discardKeys() {
@@ -386,6 +481,41 @@ bool WindowsPlatform::takeBreak() { return session.breakPressed.exchange(false);
 // ---------------------------------------------------------------- sound
 
 void WindowsPlatform::playSchedule(std::span<const ScheduledTone> tones) { sound_->play(tones); }
+
+// ---------------------------------------------------------------- a console of its own
+
+void holdLoneConsole() {
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) != 1) return;
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE output = openActiveBuffer();
+    DWORD mode = 0;
+    if (output == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) return;
+    const std::wstring prompt = L"Press any key to close this window.";
+    DWORD done = 0;
+    WriteConsoleW(output, prompt.data(), static_cast<DWORD>(prompt.size()), &done, nullptr);
+    // Keys typed before the message are not the answer to it. Ctrl+C is a
+    // key like the others here.
+    FlushConsoleInputBuffer(input);
+    SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+    for (bool pressed = false; !pressed;) {
+        const HANDLE handles[2] = {input, session.wake};
+        const DWORD woken = WaitForMultipleObjects(session.wake ? 2 : 1, handles, FALSE, INFINITE);
+        if (woken != WAIT_OBJECT_0) break;  // the break key, or the console gone
+        INPUT_RECORD record;
+        DWORD read = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &read)) break;
+        if (read == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) {
+            windows::KeyReading fresh;
+            const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+            const windows::KeyRecord mine{true, k.wRepeatCount, k.wVirtualKeyCode,
+                                          static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState};
+            pressed = !windows::keyOfRecord(mine, fresh).empty() || k.wVirtualKeyCode == windows::vk::cancel;
+        }
+    }
+    WriteConsoleW(output, L"\r\n", 2, &done, nullptr);
+    SetConsoleMode(input, mode);
+}
 
 // ---------------------------------------------------------------- programs
 
@@ -409,6 +539,7 @@ namespace {
             continue;
         }
         restoreConsole(static_cast<int>(status));
+        if (status == static_cast<DWORD>(exitStatus::runtimeError)) holdLoneConsole();
         ExitProcess(status);
     }
 }
@@ -487,6 +618,7 @@ void WindowsPlatform::exitProgram(int status, const Screen& screen) {
     present(screen);
     sound_->close();
     restoreConsole(status);
+    if (session.anchor && status == exitStatus::runtimeError) holdLoneConsole();
     ExitProcess(static_cast<UINT>(status));
 }
 

@@ -101,6 +101,8 @@ TEST(CommandLine, HelpOnStandardOutput) {
         for (const std::string& mention : p.helpMentions)
             EXPECT_NE(r.out.find(mention), std::string::npos) << p.name << ": " << mention;
         EXPECT_EQ(r.out.find("./TELVA.EXE") != std::string::npos, p.handsOver) << p.name;
+        // The sound and its library, for the one program that plays it.
+        EXPECT_EQ(r.out.find("\nSound:\n") != std::string::npos, p.name == "mindcards") << p.name;
         EXPECT_EQ(r.out.find("\x1b"), std::string::npos) << p.name;  // plain text, no terminal sequences
     }
 }
@@ -142,6 +144,7 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
     const std::vector<std::vector<std::string>> wrong = {
         {"-h"}, {"--HELP"}, {"--help", "--version"}, {"--version", "x"}, {""}, {"TELVA.EXE"}, {"--help="},
         {"--READER"}, {"--reader", "--reader"}, {"--reader", "x"}, {"--reader=1"},
+        {"/?"},  // Windows' help switch; here a path
     };
     for (const Program& p : programs) {
         for (const auto& arguments : wrong) {

@@ -77,8 +77,9 @@ TEST_F(HoroscopeTerminal, TypingAndEditingAReply) {
 TEST_F(HoroscopeTerminal, ResizeAndTheSmallTerminalNotice) {
     start();
     term->resize(60, 20);
-    ASSERT_TRUE(term->waitForText(1, "Please enlarge this terminal"));
-    EXPECT_EQ(term->text(2, 1, 34), "Keys typed until then are ignored.");
+    ASSERT_TRUE(term->waitForText(1, "Please enlarge this terminal to at least 80 x 24 (it is 60 x"));
+    EXPECT_EQ(term->text(3, 1, 11), "Ctrl+minus.");
+    EXPECT_EQ(term->text(4, 1, 60), "Keys typed until then are ignored; Ctrl+\\ or Ctrl+C ends the");
     // Keys typed under the notice reach nobody: 1 Enter would open a reading
     // page unseen.
     term->send("1\r");
@@ -114,6 +115,20 @@ TEST_F(HoroscopeTerminal, EndingUnderTheNoticeShowsTheLastScreen) {
     EXPECT_EQ(term->row(1).find("enlarge"), std::string::npos);
     EXPECT_EQ(term->cursorRow(), 20);
     EXPECT_EQ(term->cell(20, 1).background, -1);
+    EXPECT_TRUE(restored(term->modes()));
+}
+
+// Ctrl+C, an ordinary key elsewhere, ends the program under the notice
+// (where no other key does anything), as the break key does.
+TEST_F(HoroscopeTerminal, CtrlCEndsTheProgramUnderTheNotice) {
+    start();
+    term->send("\x03");  // an ordinary key on the menu: ignored
+    term->settle(100ms);
+    EXPECT_TRUE(term->waitForText(14, "ENTER CHOICE ==>"));
+    term->resize(60, 20);
+    ASSERT_TRUE(term->waitForText(1, "Please enlarge this terminal"));
+    term->send("1\x03");
+    ASSERT_EQ(term->waitExit(), 0);
     EXPECT_TRUE(restored(term->modes()));
 }
 

@@ -55,8 +55,9 @@ TEST(WindowSize, SmallWindowIsAskedOnceToGrow) {
         }
         // The user resizes: the program follows and never asks again.
         term.resize(70, 20);
-        ASSERT_TRUE(term.waitForText(1, "Please enlarge this terminal to at least 80 x 24 (it is 70 x 20)."));
-        EXPECT_EQ(term.text(2, 1, 34), "Keys typed until then are ignored.");
+        ASSERT_TRUE(term.waitForText(1, "Please enlarge this terminal to at least 80 x 24 (it is 70 x 20): make"));
+        EXPECT_EQ(term.text(2, 1, 56), "the window larger or the font smaller, often Ctrl+minus.");
+        EXPECT_EQ(term.text(3, 1, 69), "Keys typed until then are ignored; Ctrl+\\ or Ctrl+C ends the program.");
         term.send("2\r");
         term.settle(100ms);
         term.resize(90, 26);

@@ -35,11 +35,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "console/model/screen.h"
+#include "console/model/size_notice.h"
 #include "console/scripted/scripted_platform.h"
 #include "console/codec/cp437.h"
+#include "console/codec/palette.h"
 #include "horoscope/horoscope.h"
 #include "menu/menu.h"
 #include "mindcards/mindcards.h"
@@ -245,12 +248,19 @@ std::vector<support::ProgramFlow> flows() {
 
 std::string exeOf(const support::ProgramFlow& flow) { return std::string(flow.name) + ".exe"; }
 
-class WineScreens : public ::testing::TestWithParam<int> {};
+// Each flow in an 80x25 console, and in the console Windows 10 and 11 open
+// (120x30, a 9001-row buffer: console_peek's shell makes it so), where the
+// suite plays at 80x25 in the top-left corner.
+class WineScreens : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(WineScreens, EveryCellAndTheCursorAsTheModelHasThem) {
     SKIP_WITHOUT_WINE();
-    const support::ProgramFlow flow = flows()[static_cast<std::size_t>(GetParam())];
-    Pane pane(wineRun(exeOf(flow)), suiteDir());
+    const auto [index, tall] = GetParam();
+    const support::ProgramFlow flow = flows()[static_cast<std::size_t>(index)];
+    const std::string command = tall ? "wine " + quote(suiteDir() + "/console_peek.exe") + " shell screens.log " +
+                                           quote(exeOf(flow)) + " 9001"
+                                     : wineRun(exeOf(flow));
+    Pane pane(command, suiteDir(), tall ? "120x30" : "80x25");
     std::string keys;
     for (const support::FlowStep& step : flow.steps) {
         keys += step.keys;
@@ -261,12 +271,13 @@ TEST_P(WineScreens, EveryCellAndTheCursorAsTheModelHasThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, WineScreens, ::testing::Range(0, static_cast<int>(flows().size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             std::string name = flows()[static_cast<std::size_t>(info.param)].name;
+INSTANTIATE_TEST_SUITE_P(Programs, WineScreens,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(flows().size())), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             std::string name = flows()[static_cast<std::size_t>(std::get<0>(info.param))].name;
                              for (char& c : name)
                                  if (c == '-') c = '_';
-                             return name;
+                             return name + (std::get<1>(info.param) ? "_in_120x30_of_9001_rows" : "");
                          });
 
 // ------------------------------------------------------------ the command line
@@ -297,6 +308,14 @@ TEST(WineCommandLine, HelpVersionAndABadArgumentAsOnLinux) {
     EXPECT_EQ(help.out.rfind("Usage: fortune-suite [--help | --version]", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("Ctrl+Break"), std::string::npos) << "the console's own break key";
     EXPECT_NE(help.out.find("See README.txt"), std::string::npos) << "no manual pages on Windows";
+    // Windows' own help switch.
+    const Ran slashHelp = runWine("horoscope.exe", "/?");
+    EXPECT_EQ(slashHelp.status, 0);
+    EXPECT_EQ(slashHelp.out.rfind("Usage: horoscope [--help | --version]", 0), 0u) << slashHelp.out;
+    // The sound of this system.
+    const Ran sound = runWine("mindcards.exe", "--help");
+    EXPECT_NE(sound.out.find("waveOut"), std::string::npos) << sound.out;
+    EXPECT_EQ(sound.out.find("SDL2"), std::string::npos) << sound.out;
     const Ran bad = runWine("tablets.exe", "--colour");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("Usage: tablets [--help | --version]"), std::string::npos) << bad.err;
@@ -309,21 +328,291 @@ TEST(WineCommandLine, HelpVersionAndABadArgumentAsOnLinux) {
     EXPECT_NE(noConsole.err.find("This program needs a console"), std::string::npos) << noConsole.err;
 }
 
+// ------------------------------------------------------------ the files
+
+// Each executable's version information, icon and manifest, as Windows reads
+// them (GetFileVersionInfoW, FindResourceW).
+TEST(WineFiles, EachExecutableCarriesVersionIconAndManifest) {
+    SKIP_WITHOUT_WINE();
+    for (const std::string exe : {"horoscope.exe", "tablets.exe", "mindcards.exe", "fortune-suite.exe", "TELVA.EXE"}) {
+        std::string r = peekTool("resources " + quote(suiteDir() + "/" + exe));
+        r.erase(std::remove(r.begin(), r.end(), '\r'), r.end());
+        EXPECT_NE(r.find("ProductName: The fortune-telling suite\n"), std::string::npos) << exe << ":\n" << r;
+        EXPECT_NE(r.find("FileVersion: " SUITE_VERSION "\n"), std::string::npos) << exe << ":\n" << r;
+        EXPECT_NE(r.find("FileDescription: "), std::string::npos) << exe;
+        EXPECT_NE(r.find("icon yes\n"), std::string::npos) << exe;
+        EXPECT_NE(r.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>"),
+                  std::string::npos) << exe;
+        EXPECT_NE(r.find("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"), std::string::npos) << exe;
+    }
+    EXPECT_NE(peekTool("resources " + quote(suiteDir() + "/horoscope.exe")).find("FileDescription: Horoscope: "),
+              std::string::npos);
+}
+
+// README.txt as packed: lines of at most 79 characters, CR LF, and what a
+// Windows user must know.
+TEST(WineFiles, TheReadmeFitsAConsoleAndSaysWhatAWindowsUserNeeds) {
+    SKIP_WITHOUT_WINE();
+    const std::string path = suiteDir() + "/../fortune-suite-windows-" SUITE_VERSION "/README.txt";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        ASSERT_FALSE(line.empty() || line.back() != '\r') << "line " << number << " does not end in CR LF";
+        EXPECT_LE(line.size() - 1, 79u) << "line " << number << ": " << line;
+    }
+    for (const char* point : {"Escape", "Exit status", "Error 53", "TELVA.EXE", "six files", ".\\fortune-suite",
+                              "SmartScreen", "More info", "Run anyway", "SHA-256", "Get-FileHash", "Ctrl+Break", "/?"})
+        EXPECT_NE(text.find(point), std::string::npos) << point;
+}
+
 // ------------------------------------------------------------ a small console
 
-TEST(WineSmallConsole, ShowsTheTerminalsNotice) {
+TEST(WineSmallConsole, ShowsTheNoticeWrappedToTheWindowAndCtrlCEndsThere) {
     SKIP_WITHOUT_WINE();
     // Wine's console is the size of its terminal and cannot grow.
-    Pane pane(wineRun("horoscope.exe"), suiteDir(), "70x20");
-    const std::string notice = "Please enlarge this terminal to at least 80 x 25 (it is 70 x 20).";
+    Pane pane(wineRun("horoscope.exe"), suiteDir(), "60x20");
+    const std::vector<std::string> notice = console::sizeNotice(console::NoticeHost::windowsConsole, {80, 25}, {60, 20});
+    ASSERT_EQ(notice.front(), "Please enlarge this window to at least 80 x 25 (it is 60 x");
     std::vector<std::string> rows;
+    const auto shown = [&] {
+        if (rows.size() < notice.size()) return false;
+        for (std::size_t i = 0; i < notice.size(); ++i)
+            if (rows[i].substr(0, rows[i].find_last_not_of(' ') + 1) != notice[i]) return false;
+        return true;
+    };
     const auto end = Clock::now() + 15s;
     do rows = pane.rows();
-    while ((rows.empty() || rows[0] != notice) && Clock::now() < end);
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows[0], notice);
-    const ConsoleView view = peekConsole("horoscope.exe");
-    EXPECT_FALSE(view.cursorVisible);
+    while (!shown() && Clock::now() < end);
+    ASSERT_TRUE(shown()) << pane.tmux("capture-pane -p -t suite");
+    EXPECT_FALSE(peekConsole("horoscope.exe").cursorVisible);
+    // Keys typed under the notice reach nobody, but Ctrl+C ends the program.
+    pane.type("1");
+    pane.press("Enter");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(pane.status());
+    pane.press("C-c");
+    EXPECT_EQ(pane.waitStatus(10s), 0);
+}
+
+// ------------------------------------------------------------ the console's size, colours and modes
+
+struct Layout {
+    bool read = false;
+    int bufferColumns = 0, bufferRows = 0, left = 0, top = 0, right = 0, bottom = 0;
+    unsigned inputMode = 0;
+    std::array<std::uint32_t, 16> colours{};
+};
+
+Layout peekLayout(const std::string& exe) {
+    std::istringstream in(peekTool("layout " + exe));
+    Layout l;
+    std::string buffer, window, input, colours;
+    if (!(in >> buffer >> l.bufferColumns >> l.bufferRows >> window >> l.left >> l.top >> l.right >> l.bottom >> input >>
+          std::hex >> l.inputMode >> colours))
+        return l;
+    for (std::uint32_t& c : l.colours) in >> c;
+    l.read = in && buffer == "buffer" && window == "window" && colours == "colours";
+    return l;
+}
+
+bool pinnedAt80x25(const Layout& l) {
+    return l.read && l.bufferColumns == 80 && l.bufferRows == 25 && l.left == 0 && l.top == 0 && l.right == 79 &&
+           l.bottom == 24;
+}
+
+// Windows 10 and 11 open consoles at 120x30 with a 9001-row buffer. The
+// shell's console is made so (console_peek's shell, in a 120x30 pane); the
+// suite plays at exactly 80x25 in a buffer of its own, a scroll is undone at
+// the next wake, and the shell's console comes back as it was, its size,
+// window, colours and modes.
+TEST(WineConsole, PlaysAt80x25InA120x30ConsoleAndGivesItBack) {
+    SKIP_WITHOUT_WINE();
+    const std::string log = suiteDir() + "/layout.log";
+    std::remove(log.c_str());
+    Pane pane("wine " + quote(suiteDir() + "/console_peek.exe") + " shell layout.log horoscope.exe 9001", suiteDir(),
+              "120x30");
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 15s).empty());
+    const Layout playing = peekLayout("horoscope.exe");
+    ASSERT_TRUE(playing.read);
+    EXPECT_TRUE(pinnedAt80x25(playing)) << playing.bufferColumns << "x" << playing.bufferRows << ", window " << playing.left
+                                        << "," << playing.top << "-" << playing.right << "," << playing.bottom;
+    // QuickEdit (0x40) and insert mode (0x20) off, extended flags (0x80) on.
+    EXPECT_EQ(playing.inputMode & 0xE0u, 0x80u) << std::hex << playing.inputMode;
+    // The PC's palette, where the host keeps the table it is given; wine 8
+    // keeps its own (it reads back as zeros whatever is set).
+    std::array<std::uint32_t, 16> pc{};
+    for (std::size_t i = 0; i < pc.size(); ++i)
+        pc[i] = console::vgaPalette[i].r | console::vgaPalette[i].g << 8 | console::vgaPalette[i].b << 16;
+    const bool pcColours = playing.colours == pc;
+    const std::array<std::uint32_t, 16> winesOwn{};
+    EXPECT_TRUE(pcColours || playing.colours == winesOwn) << "neither the PC's nor wine's own table";
+    std::printf("[ figures  ] the suite buffer's colour table read back: %s\n",
+                pcColours ? "the PC's palette" : "the host's own (wine 8 keeps it)");
+
+    // A wheel turn where the host gives a tall buffer: undone at the next wake.
+    const std::string scrolled = peekTool("scroll horoscope.exe");
+    ASSERT_EQ(scrolled.rfind("scrolled buffer 80 9001 window 0 100 79 124", 0), 0u) << scrolled;
+    Layout after;
+    const auto end = Clock::now() + 5s;
+    do after = peekLayout("horoscope.exe");
+    while (!pinnedAt80x25(after) && Clock::now() < end);
+    EXPECT_TRUE(pinnedAt80x25(after)) << after.bufferColumns << "x" << after.bufferRows << ", window " << after.left << ","
+                                      << after.top;
+    EXPECT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 5s).empty());
+
+    // The user maximises the window where the host keeps it (Windows
+    // Terminal, a maximised console window): the buffer is the window's
+    // size, nothing to scroll, the screen at its top-left and the rest
+    // black, whatever the host filled it with.
+    const std::string widened = peekTool("widen horoscope.exe");
+    ASSERT_EQ(widened.rfind("widened buffer 120 30", 0), 0u) << widened;
+    const auto kept = [](const Layout& l) {
+        return l.read && l.bufferColumns == 120 && l.bufferRows == 30 && l.left == 0 && l.top == 0 && l.right == 119 &&
+               l.bottom == 29;
+    };
+    std::string margins;
+    const auto blackened = Clock::now() + 5s;
+    do margins = peekTool("margins horoscope.exe");
+    while (std::atoi(margins.c_str()) != 0 && Clock::now() < blackened);
+    EXPECT_EQ(std::atoi(margins.c_str()), 0) << "cells beside and below the screen not blank on black";
+    EXPECT_TRUE(kept(peekLayout("horoscope.exe")));
+    const ConsoleView wide = peekConsole("horoscope.exe");
+    EXPECT_EQ(difference(modelScreen(horoscope::run, ""), wide), "");
+    // A scroll there too is undone, the window kept as the user made it.
+    ASSERT_EQ(peekTool("scroll horoscope.exe").rfind("scrolled buffer 120 9001 window 0 100 119 129", 0), 0u);
+    const auto backAgain = Clock::now() + 5s;
+    do after = peekLayout("horoscope.exe");
+    while (!kept(after) && Clock::now() < backAgain);
+    EXPECT_TRUE(kept(after)) << after.bufferColumns << "x" << after.bufferRows << ", window " << after.left << ","
+                             << after.top;
+
+    // Through the menu and out.
+    pane.type("13");
+    pane.press("Enter");
+    ASSERT_TRUE(awaitScreen(pane, "TELVA.EXE", modelScreen(menu::run, ""), 15s).empty());
+    EXPECT_TRUE(kept(peekLayout("TELVA.EXE")));
+    pane.type("q");
+    EXPECT_EQ(pane.waitStatus(15s), 0);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("status 0\ntext kept\ninput mode kept"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("layout kept (buffer 120x9001, window 0,0-119,29)\ncolours kept"), std::string::npos)
+        << text.str();
+}
+
+// Wine 8 takes the colour table and keeps its own, so what can be seen here
+// is the call, in wine's trace of the console functions: once, at the
+// start, once the suite's buffer is made. The table it passes is pcColourTable()
+// (console/windows/console_fit.h), which its unit test pins to the palette.
+TEST(WineConsole, ThePcColoursAreSetOnceOnTheSuitesBuffer) {
+    SKIP_WITHOUT_WINE();
+    Pane pane("WINEDEBUG=trace+console " + wineRun("horoscope.exe"), suiteDir());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 15s).empty());
+    pane.type("1");
+    pane.press("Enter");
+    std::this_thread::sleep_for(500ms);
+    const std::string trace = pane.wineMessages();
+    std::size_t calls = 0;
+    for (std::size_t at = trace.find("SetConsoleScreenBufferInfoEx"); at != std::string::npos;
+         at = trace.find("SetConsoleScreenBufferInfoEx", at + 1))
+        ++calls;
+    EXPECT_EQ(calls, 1u);
+    // After the suite's own buffer is made: on it, not on the shell's.
+    const std::size_t made = trace.find("CreateConsoleScreenBuffer");
+    EXPECT_LT(made, trace.find("SetConsoleScreenBufferInfoEx"));
+}
+
+// ------------------------------------------------------------ a console of its own
+
+// The pane's rows as one text: a row that ends in a path's '\\' goes on
+// without a space, as the message was wrapped.
+std::string paneText(const Pane& pane) {
+    std::string text;
+    for (std::string row : pane.rows()) {
+        row.erase(row.find_last_not_of(' ') + 1);
+        if (row.empty()) continue;
+        if (!text.empty() && text.back() != '\\') text += ' ';
+        text += row;
+    }
+    return text;
+}
+
+std::string awaitPaneText(const Pane& pane, const std::string& text, std::chrono::milliseconds timeout) {
+    std::string seen;
+    const auto end = Clock::now() + timeout;
+    do seen = paneText(pane);
+    while (seen.find(text) == std::string::npos && Clock::now() < end);
+    return seen;
+}
+
+// Under wine a program in a pane is alone on its console, as one started by
+// a double-click is on Windows: a run-time error waits for a key.
+TEST(WineLoneConsole, AnErrorLineStaysUntilAKey) {
+    SKIP_WITHOUT_WINE();
+    e2e::TempDirectory folder;
+    ASSERT_EQ(std::system(("cp " + quote(suiteDir() + "/horoscope.exe") + " " + quote(folder.path())).c_str()), 0);
+    Pane pane(wineRun("horoscope.exe"), folder.path());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 15s).empty());
+    pane.type("13");
+    pane.press("Enter");
+    const std::string seen = awaitPaneText(pane, "Press any key to close this window.", 15s);
+    EXPECT_NE(seen.find("Error 53  at pgm-ctr: "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Press any key to close this window."), std::string::npos) << seen;
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.status()) << "the window would have closed";
+    pane.type("x");
+    EXPECT_EQ(pane.waitStatus(10s), 1);
+}
+
+// The same where the error is a later program's: the session's first
+// program, waiting for it, gives the console back and waits for the key.
+TEST(WineLoneConsole, AnErrorAfterAHandOverStaysUntilAKey) {
+    SKIP_WITHOUT_WINE();
+    e2e::TempDirectory folder;
+    const std::string exe = quote(suiteDir() + "/horoscope.exe");
+    ASSERT_EQ(std::system(("cp " + exe + " " + quote(folder.path()) + " && cp " + exe + " " +
+                           quote(folder.path() + "/TELVA.EXE")).c_str()), 0);
+    Pane pane(wineRun("horoscope.exe"), folder.path());
+    ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 15s).empty());
+    pane.type("13");
+    pane.press("Enter");
+    ASSERT_TRUE(awaitScreen(pane, "TELVA.EXE", modelScreen(horoscope::run, ""), 15s).empty());
+    ASSERT_EQ(std::remove((folder.path() + "/TELVA.EXE").c_str()), 0);
+    pane.type("13");
+    pane.press("Enter");
+    const std::string seen = awaitPaneText(pane, "Press any key to close this window.", 15s);
+    EXPECT_NE(seen.find("Error 53  at pgm-ctr: "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Press any key to close this window."), std::string::npos) << seen;
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.status()) << "the window would have closed";
+    pane.type("x");
+    EXPECT_EQ(pane.waitStatus(10s), 1);
+}
+
+TEST(WineLoneConsole, TheMenuNamesTheMissingMenuProgramAndWaits) {
+    SKIP_WITHOUT_WINE();
+    e2e::TempDirectory folder;
+    ASSERT_EQ(std::system(("cp " + quote(suiteDir() + "/fortune-suite.exe") + " " + quote(folder.path())).c_str()), 0);
+    Pane pane(wineRun("fortune-suite.exe"), folder.path());
+    std::string windowsPath = "Z:" + folder.path() + "/fortune-suite.exe";
+    std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+    const std::string message =
+        "fortune-suite: TELVA.EXE is missing beside " + windowsPath + "; keep the six files of the suite together";
+    const std::string seen = awaitPaneText(pane, "Press any key to close this window.", 15s);
+    EXPECT_NE(seen.find("Press any key to close this window."), std::string::npos) << seen;
+    // On standard error, which the pane sends to a file of its own.
+    EXPECT_NE(pane.wineMessages().find(message), std::string::npos) << pane.wineMessages();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.status());
+    pane.press("Enter");
+    EXPECT_EQ(pane.waitStatus(10s), 1);
 }
 
 // ------------------------------------------------------------ keys
@@ -353,7 +642,8 @@ TEST(WineKeys, ArriveAsThePcsKeys) {
     const std::vector<std::pair<std::string, std::string>> keys = {
         {"-l aZ", "character 97"}, {"", "character 90"}, {"-l 7", "character 55"}, {"Enter", "character 13"},
         {"BSpace", "character 8"}, {"Escape", "character 27"}, {"Up", "extended 72"}, {"Down", "extended 80"},
-        {"Left", "extended 75"}, {"Right", "extended 77"}, {"F1", "extended 59"}, {"M-x", "extended 45"},
+        {"Left", "extended 75"}, {"Right", "extended 77"}, {"F1", "extended 59"},
+        {"M-x", "extended 45"},
         {"C-c", "character 3"}, {"Tab", "character 9"}, {"-H 1b 5b 48", "extended 71"}, {"-H 1b 5b 46", "extended 79"},
         {"PPage", "extended 73"}, {"DC", "extended 83"}, {"F12", "extended 134"},
     };
@@ -368,6 +658,16 @@ TEST(WineKeys, ArriveAsThePcsKeys) {
     do got = probedKeys(peekConsole("key_probe.exe"));
     while (got != want && Clock::now() < end);
     EXPECT_EQ(got, want);
+    // Key records as a keyboard makes them: Alt+x with the x on Alt's
+    // release too (which types nothing, as on a PC), then Alt+130 on the
+    // number pad (e acute, with Alt's release).
+    EXPECT_EQ(peekTool("alt key_probe.exe"), "");
+    want.insert(want.end(), {"extended 45", "character 130"});
+    const auto typed = Clock::now() + 10s;
+    do got = probedKeys(peekConsole("key_probe.exe"));
+    while (got != want && Clock::now() < typed);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(probedKeys(peekConsole("key_probe.exe")), want);
     pane.type("|");
     EXPECT_EQ(pane.waitStatus(10s), 0);
 }
