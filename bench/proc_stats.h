@@ -56,4 +56,39 @@ inline long peakKb(pid_t pid) {
     return -1;
 }
 
+// What a process's memory comes to (kB), from /proc/PID/smaps_rollup: its
+// private pages (clean and dirty: mapped by it alone), the dirty ones among
+// them, and its proportional share (Pss: each page divided among the
+// processes that map it); -1 each when unknown.
+struct Memory {
+    long privateKb = -1, privateDirtyKb = -1, pssKb = -1;
+};
+
+inline Memory memory(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    long clean = -1, dirty = -1;
+    Memory m;
+    const auto field = [&](const char* name, long& into) {
+        const std::string prefix = std::string(name) + ":";
+        if (line.rfind(prefix, 0) == 0) into = std::stol(line.substr(prefix.size()));
+    };
+    while (std::getline(in, line)) {
+        field("Pss", m.pssKb);
+        field("Private_Clean", clean);
+        field("Private_Dirty", dirty);
+    }
+    if (clean >= 0 && dirty >= 0) m.privateKb = clean + dirty, m.privateDirtyKb = dirty;
+    return m;
+}
+
+// Whether the process has a file mapped whose path holds `name`.
+inline bool maps(pid_t pid, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace bench

@@ -31,6 +31,8 @@ figures=$(mktemp)
   build/bench/ssh_bench 10
   echo
   build/bench/ssh_bench 200
+  echo
+  build/bench/memory_bench 20
 } | tee "$figures"
 {
   cat <<'HEAD'
@@ -94,6 +96,27 @@ page with one command:
   second for both; key to screen p50 0.28, 0.29 and 0.33 ms, p99 0.55,
   0.53 and 0.54 ms (less 0.28/0.51, 0.31/0.54, 0.34/0.58 ms); all 200
   logged in within 9.7 s, and every session ended with status 0.
+- `memory_bench`: the memory of each program at its first waiting prompt in
+  an 80x25 pseudo-terminal, beside `less` on a 25-line file and `vim -u NONE`
+  on the same file in the same run: private (Private_Clean + Private_Dirty of
+  smaps_rollup), its dirty part and Pss, for a session alone and as one of 20
+  at once (the median), where the pages of the programs and the libraries are
+  shared and the private memory is what one more session costs (Pss comes
+  near it as the sessions grow: the programs' code, larger than less's, is
+  shared among them); mindcards
+  as served over SSH (no sound, no audio library) and once after its ring.
+  Where it goes (per mapping, /proc/PID/smaps): before the cut, 376 kB
+  private at once for horoscope against less's 268 kB, 188 kB of it the
+  heap, of which the terminal operations' tables of formed sequences made
+  whole at the start were 132 kB (2,080 cursor positions and 512 colour
+  changes, as optional strings); now only the sequences used are kept. The
+  rest is what less has too, in much the same amounts: the C library's and
+  libtinfo's relocated data, the dynamic loader's, the stack (some 60 kB
+  touched, most of it by libtinfo's entry reader and the first screen's
+  render) and the program's own data. With the shared libstdc++ (as the
+  Debian package was linked before) its relocated vtables and type
+  information add some 80 kB to every process; the package now links the
+  C++ run-time in.
 
 ## Figures
 

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         suite::printStartMessage(menu::suiteMissingMessage(executable, SUITE_FOLDER_FROM_BINDIR));
         return console::exitStatus::cannotStart;
     }
-    const auto platform = suite::startTerminalPlatform();
+    const auto platform = suite::startTerminalPlatform(info.name);
     console::Console con(*platform);
     menu::run(con);
 }

@@ -97,7 +97,7 @@ echo "$deb"
 dpkg-deb -f "$deb" Section | grep -qx games || fail "section"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libsdl2-2.0-0 libc6 libstdc++6; do
+for needed in libsdl2-2.0-0 libc6; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
 done
 if grep -q "tinfo" "$work/build/CMakeCache.txt"; then
@@ -108,6 +108,11 @@ grep -q "^E:" "$work/lintian" && fail "lintian errors"
 dpkg -x "$deb" "$work/deb"
 for binary in "$work"/deb/usr/games/*; do
   file -b "$binary" | grep -q ", stripped" || fail "$binary is not stripped"
+done
+# The C++ run-time is linked in (scripts/package.sh): no program loads the
+# shared one.
+for binary in "$work"/deb/usr/games/*; do
+  readelf -d "$binary" | grep -q "NEEDED.*libstdc++" && fail "$binary loads the shared libstdc++"
 done
 check_programs "$work/deb/usr/games"
 mkdir "$work/man"

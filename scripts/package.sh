@@ -3,7 +3,9 @@
 # with CPack: the programs and the menu in /usr/games, the suite folder in
 # /usr/lib/fortune-suite, compressed manual pages, the README with its pages,
 # copyright and changelog in /usr/share/doc/fortune-suite; stripped, built with Debian's
-# hardening flags. Installs what is missing first. Prints the package's path.
+# hardening flags, the C++ run-time libraries linked in (the top
+# CMakeLists.txt, SUITE_STATIC_CXX_RUNTIME: what each session of a served
+# suite costs). Installs what is missing first. Prints the package's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -24,7 +26,7 @@ cmake -S . -B "$out" -G Ninja \
   -DCMAKE_INSTALL_PREFIX=/usr \
   -DSUITE_INSTALL_BINDIR=games \
   -DSUITE_COMPRESS_MAN_PAGES=ON \
-  -DSUITE_STATIC_CXX_RUNTIME=OFF \
+  -DSUITE_STATIC_CXX_RUNTIME=ON \
   -DSUITE_DEBIAN_PACKAGE=ON >/dev/null
 cmake --build "$out" --parallel >"$out/build.log" || { cat "$out/build.log"; exit 1; }
 grep -q "warning:" "$out/build.log" && { cat "$out/build.log"; exit 1; }

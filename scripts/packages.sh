@@ -31,7 +31,8 @@ test_packages=(
   file                # the package check: are the programs stripped
   openssh-server      # the suite served over SSH: the test's and the benchmark's own sshd
   openssh-client      # ssh and ssh-keygen
-  less                # what the SSH benchmark serves beside the suite
+  less                # what the SSH benchmark serves beside the suite, and the memory benchmark's yardstick
+  vim                 # the memory benchmark's other yardstick (bench/memory_bench.cpp)
 )
 # The Debian package (scripts/package.sh) adds to build_packages.
 package_packages=(

@@ -93,7 +93,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
 
 int runFromCommandLine(int argc, const char* const* argv, const ProgramInfo& info, void (*entry)(console::Console&)) {
     if (const int status = answerCommandLine(argc, argv, info); status >= 0) return status;
-    const auto platform = startTerminalPlatform();
+    const auto platform = startTerminalPlatform(info.name);
     console::Console con(*platform);
     entry(con);
     return console::exitStatus::normal;

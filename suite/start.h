@@ -34,10 +34,11 @@ bool asksForHelp(std::string_view argument);
 std::string_view readerHelpText();
 void askReaderMode();
 
-// The back end of the terminal the program runs in, set up for the program:
-// the reader mode's where the environment asks for it, else the drawn
-// screen's.
-std::unique_ptr<console::Platform> startTerminalPlatform();
+// The back end of the terminal the program runs in, set up for the program
+// `name` (its command: the terminal's window title names it, where the
+// terminal has a title): the reader mode's where the environment asks for
+// it, else the drawn screen's.
+std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view name);
 
 // Says on standard error why the program cannot start, before it draws
 // anything of its own. On a terminal the message is wrapped at a word to

@@ -28,7 +28,8 @@ std::string_view terminalHelpText() {
            "  rows are shown (a blank first or last row left out). A smaller\n"
            "  terminal shows a notice until it is enlarged; keys typed meanwhile\n"
            "  are ignored (Ctrl+C ends the program there). What is sent follows the\n"
-           "  terminfo entry that TERM names.\n";
+           "  terminfo entry that TERM names; where it gives the terminal a title,\n"
+           "  the title names the program.\n";
 }
 
 std::string_view soundHelpText() {
@@ -59,10 +60,10 @@ std::string_view readerHelpText() {
 
 void askReaderMode() { setenv(readerVariable, "1", 1); }
 
-std::unique_ptr<console::Platform> startTerminalPlatform() {
+std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view name) {
     const char* reader = std::getenv(readerVariable);
     if (reader != nullptr && std::strcmp(reader, "1") == 0) return std::make_unique<console::ReaderPlatform>();
-    return std::make_unique<console::TerminalPlatform>();
+    return std::make_unique<console::TerminalPlatform>(name);
 }
 
 void printStartMessage(std::string_view message) {

@@ -40,7 +40,10 @@ std::string furtherHelp(std::string_view) { return "See README.txt beside the pr
 std::string_view readerHelpText() { return {}; }
 void askReaderMode() {}
 
-std::unique_ptr<console::Platform> startTerminalPlatform() { return std::make_unique<console::WindowsPlatform>(); }
+// The console window's title is left as it is.
+std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view) {
+    return std::make_unique<console::WindowsPlatform>();
+}
 
 // The programs draw in a screen buffer of their own, so the console's is as
 // the shell left it: the message is only wrapped. Started by a double-click,

@@ -102,7 +102,8 @@ WriteEnd writeOutput(const char* bytes, std::size_t length, int keyFd) {
     return WriteEnd::done;
 }
 
-int startInPlace(const std::string& name, const std::function<void()>& endAtBreak) {
+int startInPlace(const std::string& name, const std::function<void()>& endAtBreak,
+                 const std::function<void()>& failedStart) {
     // A program of the suite goes on in this process group as the
     // terminal's foreground, told whom to give it back to; any other is
     // started in the group the terminal had before, as a shell would start
@@ -137,6 +138,7 @@ int startInPlace(const std::string& name, const std::function<void()>& endAtBrea
     if (!suite) holdSignals();
     retakeForeground();
     enterRawMode();
+    if (failedStart) failedStart();
     releaseSignals();
     return error;
 }

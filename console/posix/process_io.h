@@ -48,6 +48,8 @@ WriteEnd writeOutput(const char* bytes, std::size_t length, int keyFd);
 // when the program could not start, with the terminal in the console's modes
 // (and its foreground) again and the error number (ENOTDIR for a folder
 // missing on the way).
-int startInPlace(const std::string& name, const std::function<void()>& endAtBreak);
+// `failedStart` runs then, the terminal taken back and the signals still held.
+int startInPlace(const std::string& name, const std::function<void()>& endAtBreak,
+                 const std::function<void()>& failedStart = {});
 
 }  // namespace console

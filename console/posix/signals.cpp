@@ -59,6 +59,19 @@ bool install(int signal, void (*handler)(int), int flags = SA_RESTART) {
     return sigaction(signal, &action, nullptr) == 0;
 }
 
+// Stops the process for real from within the handler of `signal` (a stop
+// signal): its default action, taken with the signal unblocked; then
+// `handler` is the signal's handler again for the next time.
+void stopBy(int signal, void (*handler)(int)) {
+    install(signal, SIG_DFL);
+    raise(signal);  // pending while the handler blocks it
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signal);
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
+    install(signal, handler);
+}
+
 // A stop gives the terminal back as the shell expects it, then stops the
 // process for real: the signal's default action, taken with the signal
 // unblocked. The handler goes on once the process is continued; SIGCONT's
@@ -69,13 +82,7 @@ void onStop(int) {
     // In the background the terminal is the shell's: nothing is written.
     if (inForeground()) restoreTerminalForStop();
     forgetTerminal();
-    install(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);  // pending while this handler blocks it
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
-    install(SIGTSTP, onStop);
+    stopBy(SIGTSTP, onStop);
     errno = saved;
 }
 
@@ -89,13 +96,7 @@ void onOutsideForeground(int signal) {
     const int saved = errno;
     rejoinOutsideForeground();
     if (!inForeground()) {
-        install(signal, SIG_DFL);
-        raise(signal);  // pending while this handler blocks it
-        sigset_t stop;
-        sigemptyset(&stop);
-        sigaddset(&stop, signal);
-        pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // the process stops here
-        install(signal, onOutsideForeground);
+        stopBy(signal, onOutsideForeground);
     }
     retakeInForeground();
     // The shell set modes of its own on the terminal meanwhile.

@@ -75,8 +75,9 @@ bool isCleared(const Screen& screen) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform() : renderer_(checkedProfile()), sound_(monotonicNanos) {
-    prepareRestore(renderer_.ops());
+TerminalPlatform::TerminalPlatform(std::string_view title)
+    : renderer_(checkedProfile()), title_(renderer_.ops().title(title)), sound_(monotonicNanos) {
+    prepareRestore(renderer_.ops(), title_.restore);
     if (!saveTerminalModes()) cannotSetUp("tcgetattr");
     if (!installSignalHandlers()) cannotSetUp("signals");
     std::atexit(restoreTerminal);
@@ -88,6 +89,7 @@ TerminalPlatform::TerminalPlatform() : renderer_(checkedProfile()), sound_(monot
         cannotSetUp("tcsetattr");
     }
     noteResize();  // read the size before the first screen
+    write(title_.set);
     releaseSignals();  // held by the program that handed over, if any
 }
 
@@ -132,9 +134,11 @@ bool TerminalPlatform::haveTerminal() {
 bool TerminalPlatform::handleSignals() {
     if (!haveTerminal()) return false;
     if (takeContinueSignal()) {
-        // Back from a stop: the sound goes on where the schedule is now, and
-        // the whole screen is drawn again (the size may have changed too).
+        // Back from a stop: the sound goes on where the schedule is now, the
+        // title (given back at the stop) names the program again, and the
+        // whole screen is drawn again (the size may have changed too).
         sound_.resync();
+        write(title_.set);
         noteResize();
     }
     if (!takeResizeSignal()) return false;
@@ -254,9 +258,11 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
     present(screen);
     out_.clear();
     renderer_.settle(screen, attribute, out_);
+    out_ += title_.restore;  // the next program names itself
     write(out_);
     sound_.close();
-    return startInPlace(name, [this] { endAtBreak(); });
+    // Where the program cannot start, the title names this one again.
+    return startInPlace(name, [this] { endAtBreak(); }, [this] { write(title_.set); });
 }
 
 void TerminalPlatform::exitProgram(int status, const Screen& screen) {
@@ -281,6 +287,7 @@ void TerminalPlatform::exitProgram(int status, const Screen& screen) {
             renderer_.render(screen, out_);
             out_ += restoreWithoutSync(ops, shellRow());
         }
+        out_ += title_.restore;
         writeScreen(out_);
         restoreModes();
     }

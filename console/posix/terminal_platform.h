@@ -60,12 +60,20 @@
 //   can do nothing else there, ends the program as the break key does. A
 //   program ending under the notice draws what fits of its last screen, so
 //   a run-time error line is seen before the shell comes back.
+// - The window title: where the terminal has one (titleSequences,
+//   terminal_ops.h), it names the program while the program has the
+//   terminal, from the start and again when the program takes the terminal
+//   back after a stop; every give-back restores it (the terminal's own title
+//   where it keeps a stack of them, else cleared): the end, a hand-over (the
+//   next program sets its own), a stop, and the restore on a signal, which
+//   gives up with the rest on a terminal that takes no output.
 // - Sound never holds the screen back: the audio device is opened by a thread
 //   of its own (console/sound/sdl_sound.h), so what the program has drawn is
 //   on the terminal as soon as it waits.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/model/platform.h"
@@ -77,10 +85,10 @@ namespace console {
 
 class TerminalPlatform : public Platform {
 public:
-    // Takes over the terminal. When standard input or output is not a
-    // terminal, prints a one-line message and exits with the cannot-start
-    // status.
-    TerminalPlatform();
+    // Takes over the terminal, its window title showing `title` (none where
+    // empty). When standard input or output is not a terminal, prints a
+    // one-line message and exits with the cannot-start status.
+    explicit TerminalPlatform(std::string_view title = {});
     ~TerminalPlatform() override;
 
     Nanos now() override;
@@ -111,6 +119,7 @@ private:
     [[noreturn]] void endAtBreak();
 
     TerminalRenderer renderer_;
+    TitleSequences title_;
     KeyInput input_;
     SdlSound sound_;
     Screen last_;

@@ -25,7 +25,8 @@ bool keepOutput = false;
 // one in use and the one being formed; in each, without and with the end of
 // a synchronized update (sent only while one is open).
 const TerminalOps* restoreOps = nullptr;
-char restoreSequence[2][2][128];
+std::string titleRestored;
+char restoreSequence[2][2][256];
 std::size_t restoreLength[2][2] = {};
 volatile sig_atomic_t restoreSet = 0;
 volatile sig_atomic_t syncOpen = 0;
@@ -34,7 +35,7 @@ void formRestore(int row) {
     const int next = 1 - restoreSet;
     for (int sync = 0; sync < 2; ++sync) {
         const TerminalOps& ops = *restoreOps;
-        const std::string s = (sync ? ops.endSync() : "") + restoreWithoutSync(ops, row);
+        const std::string s = (sync ? ops.endSync() : "") + restoreWithoutSync(ops, row) + titleRestored;
         restoreLength[next][sync] = std::min(s.size(), sizeof restoreSequence[next][sync]);
         std::memcpy(restoreSequence[next][sync], s.data(), restoreLength[next][sync]);
     }
@@ -98,8 +99,9 @@ std::string restoreWithoutSync(const TerminalOps& ops, int row) {
     return ops.resetColours() + ops.moveTo(row, 1) + ops.profile().el + ops.showCursor();
 }
 
-void prepareRestore(const TerminalOps& ops) {
+void prepareRestore(const TerminalOps& ops, std::string titleRestore) {
     restoreOps = &ops;
+    titleRestored = std::move(titleRestore);
     formRestore(screenRows);
 }
 

@@ -10,10 +10,11 @@
 // - The restore: what brings the terminal back as the shell expects it (the
 //   synchronized update ended where one is open, colours reset, the shell's
 //   row erased in the terminal's own colours, the cursor shown at its
-//   start), formed beforehand so a signal handler only writes it, then the
-//   saved modes. A terminal that takes no output (a frozen connection, a
-//   stopped emulator: its buffer full) cannot hold the restore: the write
-//   gives up after restoreWriteLimitMs, and the modes are set all the same.
+//   start, the window title given back where the program set it), formed
+//   beforehand so a signal handler only writes it, then the saved modes. A
+//   terminal that takes no output (a frozen connection, a stopped emulator:
+//   its buffer full) cannot hold the restore: the write gives up after
+//   restoreWriteLimitMs, and the modes are set all the same.
 #pragma once
 
 #include <termios.h>
@@ -29,8 +30,9 @@ bool saveTerminalModes(int input = STDIN_FILENO, int output = STDOUT_FILENO);
 // The console's modes made from the terminal's own.
 struct termios rawModes(const struct termios& original);
 // Forms the restore sequences from the terminal's operations, which must
-// outlive their use.
-void prepareRestore(const TerminalOps& ops);
+// outlive their use, and what gives the window title back (the `restore` of
+// the title the program sets, "" for none).
+void prepareRestore(const TerminalOps& ops, std::string titleRestore = "");
 // The row the shell goes on at (25 until told): below the 25 rows where the
 // terminal is taller, else its last row, so the screen never scrolls away.
 void setShellRow(int row);

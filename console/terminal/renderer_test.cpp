@@ -33,6 +33,7 @@ public:
             case support::Token::Kind::text: print(t.character); break;
             case support::Token::Kind::control: control(static_cast<unsigned char>(t.character)); break;
             case support::Token::Kind::escape: escape(t); break;
+            case support::Token::Kind::osc: fault("an operating system command from the renderer"); break;
             case support::Token::Kind::csi:
                 if (!t.complete) fault("cut-off sequence");
                 else if (t.intermediate || (t.privateMarker && t.bytes[2] != '?')) fault("unknown sequence " + t.bytes.substr(1));

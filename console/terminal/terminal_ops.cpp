@@ -2,6 +2,8 @@
 
 #include <term.h>
 
+#include <algorithm>
+
 #include "console/codec/palette.h"
 
 // <term.h> defines every capability's name as a macro.
@@ -39,6 +41,9 @@ std::string rgb(bool foreground, int colour) {
 constexpr std::size_t cupRows = screenRows + 1;
 // Counts, columns and rows 1..screenColumns, by themselves as index.
 constexpr std::size_t counts = screenColumns + 1;
+// Every table's indices together (cup, the nine tables of counts, the fresh
+// colour changes) fit the two-byte slots.
+static_assert(cupRows * screenColumns + 9 * counts + 2 * 16 * 8 * 2 < 65536);
 
 }  // namespace
 
@@ -103,25 +108,35 @@ TerminalOps::Part TerminalOps::part(std::string full) {
     return p;
 }
 
-const std::string& TerminalOps::Kept::get(std::size_t i, int p1, int p2) const {
-    if (cap_.empty() || i >= formed_.size()) return none;
-    if (!formed_[i]) formed_[i] = formed(cap_, p1, p2);
-    return *formed_[i];
+template <class Form>
+const std::string& TerminalOps::Slots::get(Store& store, std::size_t i, Form form) const {
+    if (i >= size_) return none;
+    if (slot_.empty()) slot_.resize(size_);
+    if (slot_[i] == 0) {
+        store.push_back(form());
+        slot_[i] = static_cast<std::uint16_t>(store.size());
+    }
+    return store[slot_[i] - 1u];
+}
+
+const std::string& TerminalOps::Kept::get(Store& store, std::size_t i, int p1, int p2) const {
+    if (cap_.empty()) return none;
+    return slots_.get(store, i, [&] { return formed(cap_, p1, p2); });
 }
 
 const std::string& TerminalOps::moveTo(int row, int column) const {
     if (row < 1 || column < 1 || column > screenColumns) return none;
-    return cup_.get(static_cast<std::size_t>((row - 1) * screenColumns + column - 1), row - 1, column - 1);
+    return cup_.get(store_, static_cast<std::size_t>((row - 1) * screenColumns + column - 1), row - 1, column - 1);
 }
-const std::string& TerminalOps::toColumn(int column) const { return hpa_.get(static_cast<std::size_t>(column), column - 1); }
-const std::string& TerminalOps::toRow(int row) const { return vpa_.get(static_cast<std::size_t>(row), row - 1); }
-const std::string& TerminalOps::right(int n) const { return cuf_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::left(int n) const { return cub_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::up(int n) const { return cuu_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::down(int n) const { return cud_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::eraseChars(int n) const { return ech_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::scrollUp(int n) const { return indn_.get(static_cast<std::size_t>(n), n); }
-const std::string& TerminalOps::deleteRows(int n) const { return dl_.get(static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::toColumn(int column) const { return hpa_.get(store_, static_cast<std::size_t>(column), column - 1); }
+const std::string& TerminalOps::toRow(int row) const { return vpa_.get(store_, static_cast<std::size_t>(row), row - 1); }
+const std::string& TerminalOps::right(int n) const { return cuf_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::left(int n) const { return cub_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::up(int n) const { return cuu_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::down(int n) const { return cud_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::eraseChars(int n) const { return ech_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::scrollUp(int n) const { return indn_.get(store_, static_cast<std::size_t>(n), n); }
+const std::string& TerminalOps::deleteRows(int n) const { return dl_.get(store_, static_cast<std::size_t>(n), n); }
 
 std::string TerminalOps::setScrollRegion(int top, int bottom) const { return formed(profile_.csr, top - 1, bottom - 1); }
 
@@ -146,21 +161,22 @@ std::string TerminalOps::colourChange(Known known, Colours from, Colours to) con
     // The fresh sequence depends only on whether a reset leads and on `to`:
     // kept once formed, as the renderer weighs the same changes again and
     // again.
-    std::optional<std::string>& kept =
-        fresh_[static_cast<std::size_t>(((known == Known::own ? 16 : 0) + (to.foreground & 15)) * 16 + (to.background & 7) * 2 + (to.blink ? 1 : 0))];
-    if (!kept) {
-        Parts fresh;
-        if (known != Known::own) fresh.add(&reset_);
-        fresh.add(&foreground_[to.foreground & 15]);
-        fresh.add(&background_[to.background & 7]);
-        if (boldTo) fresh.add(&bold_);
-        if (blinkTo) fresh.add(&blink_);
-        kept = join(fresh);
-    }
-    if (known != Known::colours) return *kept;
+    const std::string& freshSequence = fresh_.get(
+        store_,
+        static_cast<std::size_t>(((known == Known::own ? 16 : 0) + (to.foreground & 15)) * 16 + (to.background & 7) * 2 +
+                                 (to.blink ? 1 : 0)),
+        [&] {
+            Parts fresh;
+            if (known != Known::own) fresh.add(&reset_);
+            fresh.add(&foreground_[to.foreground & 15]);
+            fresh.add(&background_[to.background & 7]);
+            if (boldTo) fresh.add(&bold_);
+            if (blinkTo) fresh.add(&blink_);
+            return join(fresh);
+        });
+    if (known != Known::colours) return freshSequence;
 
     const bool boldFrom = shownBold(from.foreground), blinkFrom = from.blink && hasBlink();
-    const std::string& freshSequence = *kept;
     if ((boldFrom && !boldTo) || (blinkFrom && !blinkTo)) return freshSequence;  // only a reset turns them off
     Parts changed;
     if (!sameForeground(from.foreground, to.foreground)) changed.add(&foreground_[to.foreground & 15]);
@@ -169,6 +185,28 @@ std::string TerminalOps::colourChange(Known known, Colours from, Colours to) con
     if (blinkTo && !blinkFrom) changed.add(&blink_);
     std::string changes = join(changed);
     return changes.size() <= freshSequence.size() ? changes : freshSequence;
+}
+
+TitleSequences titleSequences(const TerminalProfile& profile, std::string_view name) {
+    constexpr std::size_t longest = 64;
+    std::string shown;
+    for (const char c : name)
+        if (c >= 0x20 && c < 0x7f) shown += c;
+    const std::size_t width = profile.statusLine && profile.statusLineWidth > 0
+                                  ? std::min(longest, static_cast<std::size_t>(profile.statusLineWidth))
+                                  : longest;
+    if (shown.size() > width) shown.resize(width);
+    std::string to, from, clear;
+    if (profile.statusLine) {
+        to = formed(profile.tsl, 0), from = profile.fsl;
+        clear = !profile.dsl.empty() ? profile.dsl : to + from;
+    } else if (profile.xtermTitle) {
+        to = "\x1b]2;", from = "\x07";
+        clear = to + from;
+    }
+    if (to.empty() || shown.empty()) return {};
+    if (profile.titlePush.empty()) return {to + shown + from, clear};
+    return {profile.titlePush + to + shown + from, profile.titlePop};
 }
 
 std::string TerminalOps::resizeWindow(int rows, int columns) const {

@@ -10,18 +10,39 @@
 // the reset; elsewhere the parts are sent one after another. Blink and bold
 // are turned off only by the reset (terminfo names no other way).
 //
-// Not thread-safe (the kept sequences are filled on first use).
+// Not thread-safe (the kept sequences are filled on first use). What is kept
+// costs memory in proportion to what is used: each table holds a two-byte
+// slot per index, made at its first use, and the sequences formed sit in one
+// store whose elements never move (a deque), so the references handed out
+// stay valid; every session of a server pays for it, so no table is made
+// whole in advance.
 #pragma once
 
 #include <array>
-#include <optional>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/model/screen.h"
 #include "console/terminal/terminal_profile.h"
 
 namespace console {
+
+// The window title while a program runs (terminal_profile.h has where it is
+// read from): `set` shows the name, after saving the terminal's own title
+// where it keeps a stack of them; `restore` gives the saved title back, or
+// clears the title where the terminal keeps none. Both "" where the
+// terminal has no title (or the name has nothing to show); set and restore
+// always go in pairs, one restore for each set.
+struct TitleSequences {
+    std::string set, restore;
+};
+// The title's sequences for `name`: the one place that chooses them, for
+// every back end writing to a terminal. Only printable ASCII of the name is
+// shown, at most 64 characters, and no more than a status line's width.
+TitleSequences titleSequences(const TerminalProfile& profile, std::string_view name);
 
 class TerminalOps {
 public:
@@ -116,6 +137,9 @@ public:
     // mark xterm's extensions, or inside a multiplexer.
     std::string resizeWindow(int rows, int columns) const;
 
+    // ---- The window title (titleSequences, above).
+    TitleSequences title(std::string_view name) const { return titleSequences(profile_, name); }
+
 private:
     struct Part {
         std::string full;    // the whole sequence
@@ -130,17 +154,32 @@ private:
     };
     std::string join(const Parts& parts) const;
 
-    // A parametrised capability's sequences by index, each formed on first
-    // use and kept; "" where the capability is missing or the index beyond
-    // the table.
+    // The sequences formed and kept, of every table below.
+    using Store = std::deque<std::string>;
+    // Sequences by index, each formed on first use and kept in the store:
+    // its slot is 0 until then, else 1 + the sequence's place in the store
+    // (two bytes hold it: every table together has 3,321 indices).
+    class Slots {
+    public:
+        explicit Slots(std::size_t size) : size_(size) {}
+        std::size_t size() const { return size_; }
+        template <class Form>
+        const std::string& get(Store& store, std::size_t i, Form form) const;
+
+    private:
+        std::size_t size_;
+        mutable std::vector<std::uint16_t> slot_;  // made at the first use
+    };
+    // A parametrised capability's sequences by index; "" where the
+    // capability is missing or the index beyond the table.
     class Kept {
     public:
-        Kept(std::string cap, std::size_t size) : cap_(std::move(cap)), formed_(size) {}
-        const std::string& get(std::size_t i, int p1, int p2 = 0) const;
+        Kept(std::string cap, std::size_t size) : cap_(std::move(cap)), slots_(size) {}
+        const std::string& get(Store& store, std::size_t i, int p1, int p2 = 0) const;
 
     private:
         std::string cap_;
-        mutable std::vector<std::optional<std::string>> formed_;
+        Slots slots_;
     };
 
     TerminalProfile profile_;
@@ -151,7 +190,8 @@ private:
     std::string home_, clear_, syncBegin_, syncEnd_, insertBlank_;
     Kept cup_, hpa_, vpa_, cuf_, cub_, cuu_, cud_, ech_, indn_, dl_;
     // colourChange's fresh sequences, by reset or not and the colours to.
-    mutable std::array<std::optional<std::string>, 2 * 16 * 8 * 2> fresh_;
+    Slots fresh_{2 * 16 * 8 * 2};
+    mutable Store store_;
 };
 
 }  // namespace console

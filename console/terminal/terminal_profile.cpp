@@ -4,6 +4,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -38,6 +40,18 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 bool inScreenFamily(std::string_view term) { return term == "screen" || startsWith(term, "screen.") || startsWith(term, "screen-"); }
 bool inTmuxFamily(std::string_view term) { return term == "tmux" || startsWith(term, "tmux-") || startsWith(term, "tmux."); }
 
+// The CSI sequence with parameters starting `first` and final byte 't' in
+// `cap` (xterm's title stack: "\x1b[22;0;0t" in smcup), "" where there is
+// none.
+std::string windowOp(const std::string& cap, std::string_view first) {
+    const std::size_t at = cap.find(first);
+    if (at == std::string::npos) return "";
+    std::size_t end = at + first.size();
+    while (end < cap.size() && (std::isdigit(static_cast<unsigned char>(cap[end])) || cap[end] == ';')) ++end;
+    if (end >= cap.size() || cap[end] != 't') return "";
+    return cap.substr(at, end + 1 - at);
+}
+
 // Reads the entry that setupterm has made current.
 TerminalProfile fromCurrentEntry(const std::string& term) {
     TerminalProfile p;
@@ -59,6 +73,13 @@ TerminalProfile fromCurrentEntry(const std::string& term) {
     p.am = flagCap("am"), p.xenl = flagCap("xenl");
     p.ich = stringCap("ich"), p.ich1 = stringCap("ich1");
     p.xtermWindowOps = flagCap("XT");
+    p.xtermTitle = p.xtermWindowOps;
+    p.tsl = stringCap("tsl"), p.fsl = stringCap("fsl"), p.dsl = stringCap("dsl");
+    p.statusLine = flagCap("hs") && !p.tsl.empty() && !p.fsl.empty();
+    p.statusLineWidth = std::max(0, tigetnum("wsl"));
+    p.titlePush = windowOp(stringCap("smcup"), "\x1b[22;");
+    p.titlePop = windowOp(stringCap("rmcup"), "\x1b[23;");
+    if (p.titlePush.empty() || p.titlePop.empty()) p.titlePush.clear(), p.titlePop.clear();  // both or neither
     p.colours = tigetnum("colors");
     p.setaf = stringCap("setaf"), p.setab = stringCap("setab");
     if (p.colours < 8 || p.setaf.empty() || p.setab.empty()) p.colours = 0, p.setaf.clear(), p.setab.clear();

@@ -55,6 +55,16 @@
 //   screen (TERM, TMUX, STY); no
 //   24-bit colour in macOS Terminal
 //   (TERM_PROGRAM=Apple_Terminal).
+// - The window title: the entry's status line where it has one (hs, with
+//   tsl and fsl; dsl clears it), which is how the multiplexers' entries and
+//   rxvt's describe their title; else xterm's title (OSC 2) where the entry
+//   marks xterm's extensions (XT), the mark tmux reads for the same thing;
+//   else none. Whether the terminal keeps a stack of titles is read from the
+//   entry too: xterm's entries save and restore the title around the
+//   alternate screen (CSI 22 ; ... t in smcup, CSI 23 ; ... t in rmcup), and
+//   where they do, those two sequences save and restore it around the
+//   program. The name in TERM decides none of it (terminal_ops.h,
+//   titleSequences).
 // - A TERM without cursor addressing (dumb, a hard-copy entry, or TERM unset
 //   or empty) cannot show the screen: `cursorAddressing` is false and the
 //   back end refuses to start.
@@ -118,6 +128,14 @@ struct TerminalProfile {
     // row 2 first, then row 1, and the window scrolled by deleting rows.
     bool keepsWhatLeavesTheTop = false;
     bool xtermWindowOps = false;      // xterm's extensions (XT): the window-size request
+    // The window title (above): the status line (hs; its width wsl, 0 for
+    // any), xterm's OSC 2 (XT, kept inside the multiplexers too: they take
+    // it as the pane's title), and the title stack's save and restore.
+    bool statusLine = false;
+    int statusLineWidth = 0;
+    std::string tsl, fsl, dsl;
+    bool xtermTitle = false;
+    std::string titlePush, titlePop;
 
     // Colours: setaf/setab (ANSI numbers), used for 0..7, and for 8..15
     // where brightBySetaf; brightFg instead where set (a terminal taking SGR

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "terminal_session.h"
+#include "tests/support/escape_tokens.h"
 
 namespace e2e {
 namespace {
@@ -130,6 +131,7 @@ TEST_F(JobControl, StopBackgroundAndForegroundThroughAShell) {
         }
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU while stopped";
     EXPECT_EQ(state(pid), 'T');
+    EXPECT_EQ(support::windowTitle(term.output(), "shell"), "shell") << "the title given back";
 
     // Continued in the background: it leaves the terminal to the shell and
     // is stopped again as soon as it wants it.
@@ -146,6 +148,7 @@ TEST_F(JobControl, StopBackgroundAndForegroundThroughAShell) {
     term.send("fg\r");
     ASSERT_TRUE(term.waitFor("the menu's screen back as it was", [&] { return sameScreen(snapshot(term), menu); })) << term.row(14);
     EXPECT_NE(state(pid), 'T');
+    EXPECT_EQ(support::windowTitle(term.output(), "shell"), "horoscope") << "the title named again";
     EXPECT_LE(ticksOverHalfASecond(pid, term), 2) << "CPU after continuing";
     term.send("7");
     EXPECT_TRUE(term.waitFor("the 7 typed at row 14, column 50", [&] { return term.cell(14, 50).text == "7"; }));

@@ -20,6 +20,7 @@
 
 #include "console/model/exit_status.h"
 #include "terminal_session.h"
+#include "tests/support/escape_tokens.h"
 #include "tests/support/fatal_signals.h"
 #include "tests/support/terminal_modes.h"
 
@@ -64,6 +65,7 @@ void expectEverySignalGivesTheTerminalBack(const char* program, const std::funct
         if (sig == SIGHUP) continue;  // the terminal is gone: nothing more is written
         EXPECT_EQ(term.cursorColumn(), 1);
         EXPECT_EQ(term.firstColumnNotClear(term.cursorRow()), 0);
+        EXPECT_EQ(support::windowTitle(term.output(), "shell"), "shell");  // the program's name gone with it
     }
 }
 

@@ -483,6 +483,48 @@ TEST(TerminalProfiles, EntriesAndAdjustments) {
     EXPECT_FALSE(makeProfile(ProfileEnvironment{}).cursorAddressing);
 }
 
+// The window title, chosen from what the entry carries, never from TERM's
+// name: the status line (the multiplexers' entries, rxvt's, the tests' own
+// with a 12-column line entered at a column), else xterm's OSC 2 where the
+// entry marks xterm's extensions, saved and restored by the title stack
+// where the entry shows one; nothing anywhere else. Only printable ASCII of
+// the name is shown.
+TEST(TerminalProfiles, WindowTitleByEntry) {
+    support::useTestTerminfo();
+    const struct {
+        const char* term;
+        bool tmux;
+        const char* name;
+        std::string set, restore;
+    } cases[] = {
+        {"xterm-256color", false, "horoscope", "\x1b[22;0;0t\x1b]2;horoscope\x07", "\x1b[23;0;0t"},
+        {"xterm", false, "fortune-suite", "\x1b[22;0;0t\x1b]2;fortune-suite\x07", "\x1b[23;0;0t"},
+        {"xterm-256color", true, "tablets", "\x1b[22;0;0t\x1b]2;tablets\x07", "\x1b[23;0;0t"},  // tmux takes it too
+        {support::syncTerm, false, "mindcards", "\x1b[22;0;0t\x1b]2;mindcards\x07", "\x1b[23;0;0t"},
+        {"tmux-256color", true, "horoscope", "\x1b]0;horoscope\x07", "\x1b]0;\x07"},
+        {"tmux", true, "tablets", "\x1b]0;tablets\x07", "\x1b]0;\x07"},
+        {"rxvt-unicode-256color", false, "mindcards", "\x1b]2;mindcards\x07", "\x1b]2;\x07"},
+        {support::statusLineTerm, false, "fortune-suite", "\x1b" "7\x1b[26;1Hfortune-suit\x1b" "8", "\x1b" "7\x1b[26;1H\x1b" "8"},
+        {"xterm-256color", false, "horo\x1b]0;x\x07scope\n", "\x1b[22;0;0t\x1b]2;horo]0;xscope\x07", "\x1b[23;0;0t"},
+        {"xterm-256color", false, "", "", ""},
+        {"screen", false, "horoscope", "", ""},
+        {"screen-256color", false, "horoscope", "", ""},
+        {"linux", false, "horoscope", "", ""},
+        {"ansi", false, "horoscope", "", ""},
+        {"vt100", false, "horoscope", "", ""},
+        {"dumb", false, "horoscope", "", ""},
+        {unknownTerm, false, "horoscope", "", ""},
+    };
+    for (const auto& c : cases) {
+        ProfileEnvironment env = ProfileEnvironment::fromProcess();
+        env.term = c.term, env.tmux = c.tmux, env.sty = false;
+        const TitleSequences title = TerminalOps(makeProfile(env)).title(c.name);
+        const std::string what = std::string(c.term) + (c.tmux ? " TMUX " : " ") + c.name;
+        EXPECT_EQ(title.set, c.set) << what;
+        EXPECT_EQ(title.restore, c.restore) << what;
+    }
+}
+
 // The clear: from home by ED 0; in tmux and GNU screen, which keep even
 // that in their history, below the top row first and then the top row;
 // never the whole-display erase of xterm's `clear`.

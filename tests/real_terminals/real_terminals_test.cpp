@@ -403,6 +403,9 @@ public:
         return c;
     }
     std::string paneSize() const { return tmux({"display-message", "-p", "-t", "suite", "#{pane_width}x#{pane_height}"}).out; }
+    std::string paneTitle() const { return tmux({"display-message", "-p", "-t", "suite", "#{pane_title}"}).out; }
+    // GNU screen's title of its window.
+    std::string screenTitle() const { return run({"screen", "-S", "suite", "-Q", "title"}, environment_).out; }
     const std::string& socket() const { return socket_; }
 
 private:
@@ -557,6 +560,46 @@ TEST_P(SuiteWalk, LeavesNoScreenInTheHistory) {
 
 INSTANTIATE_TEST_SUITE_P(Multiplexers, SuiteWalk, ::testing::Values(setups[0], setups[1], setups[2]),
                          [](const ::testing::TestParamInfo<Arrangement>& info) { return std::string(info.param.name); });
+
+// The window title: tmux's entry has a status line, which tmux takes as the
+// pane's title: it names the program while it runs and is cleared at the
+// end (the entry shows no title stack to restore it from); TERM=screen, in
+// tmux or in GNU screen, has no title, so none is sent and the pane's and
+// the window's titles stay as they were.
+TEST(WindowTitle, InTmuxAndGnuScreen) {
+    const struct {
+        const Arrangement& setup;
+        bool named;  // the program's name shown while it runs
+    } cases[] = {{setups[0], true}, {setups[1], false}, {setups[2], false}};
+    unsetenv("TMUX");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setup.name);
+        ASSERT_TRUE(multiplexersInstalled(c.setup));
+        e2e::TempDirectory dir;  // no TELVA.EXE: leaving ends in the run-time error
+        Multiplexer mux(c.setup, {"/bin/sh", "-c", std::string("'") + HOROSCOPE_PATH + "'; echo \"status $?\"; exec sleep 600"},
+                        dir.path());
+        ASSERT_TRUE(mux.started()) << "tmux did not start";
+        e2e::TerminalSession client("/usr/bin/env", dir.path(),
+                                    {"tmux", "-u", "-S", mux.socket(), "attach-session", "-t", "suite"}, 80, 25, {"TMUX="});
+        const auto shown = [&](const char* text) {
+            return client.waitFor(text, [&] { return mux.text().find(text) != std::string::npos; }, 15s);
+        };
+        const auto title = [&] { return c.setup.gnuScreen ? mux.screenTitle() : mux.paneTitle(); };
+        ASSERT_TRUE(shown("ENTER CHOICE ==>")) << mux.text();
+        const std::string during = title();
+        mux.sendKeys("13\r");
+        ASSERT_TRUE(shown("status 1")) << mux.text();
+        const std::string after = title();
+        if (c.named) {
+            EXPECT_EQ(during, "horoscope\n");
+            EXPECT_EQ(after, "\n");
+        } else {
+            EXPECT_NE(during.find_first_not_of('\n'), std::string::npos) << "no title at all";
+            EXPECT_EQ(during.find("horoscope"), std::string::npos) << during;
+            EXPECT_EQ(after, during);
+        }
+    }
+}
 
 // ------------------------------------------------------------ the reader
 

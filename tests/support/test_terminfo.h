@@ -8,6 +8,8 @@ namespace support {
 
 // xterm-256color with synchronized output (Sync).
 inline constexpr const char* syncTerm = "suite-sync";
+// vt100 with a 12-column status line (hs, wsl, tsl with a column, fsl; no dsl).
+inline constexpr const char* statusLineTerm = "suite-status";
 
 // The environment entry that puts the tests' entries before the system's
 // database (the empty element of TERMINFO_DIRS): for a program started in a

@@ -7,7 +7,7 @@
 #include "suite/start.h"
 
 int main() {
-    const auto platform = suite::startTerminalPlatform();
+    const auto platform = suite::startTerminalPlatform("key_probe");
     console::Console con(*platform);
     con.setColor(7, 0);
     con.clearScreen();

@@ -552,6 +552,18 @@ std::string awaitPaneText(const Pane& pane, const std::string& text, std::chrono
     return seen;
 }
 
+// After a run-time error on a console of its own: the error line and the
+// request for a key stay until a key, and the program ends with status 1.
+void expectErrorLineUntilAKey(Pane& pane) {
+    const std::string seen = awaitPaneText(pane, "Press any key to close this window.", 15s);
+    EXPECT_NE(seen.find("Error 53  at pgm-ctr: "), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Press any key to close this window."), std::string::npos) << seen;
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.status()) << "the window would have closed";
+    pane.type("x");
+    EXPECT_EQ(pane.waitStatus(10s), 1);
+}
+
 // Under wine a program in a pane is alone on its console, as one started by
 // a double-click is on Windows: a run-time error waits for a key.
 TEST(WineLoneConsole, AnErrorLineStaysUntilAKey) {
@@ -562,13 +574,7 @@ TEST(WineLoneConsole, AnErrorLineStaysUntilAKey) {
     ASSERT_TRUE(awaitScreen(pane, "horoscope.exe", modelScreen(horoscope::run, ""), 15s).empty());
     pane.type("13");
     pane.press("Enter");
-    const std::string seen = awaitPaneText(pane, "Press any key to close this window.", 15s);
-    EXPECT_NE(seen.find("Error 53  at pgm-ctr: "), std::string::npos) << seen;
-    EXPECT_NE(seen.find("Press any key to close this window."), std::string::npos) << seen;
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(pane.status()) << "the window would have closed";
-    pane.type("x");
-    EXPECT_EQ(pane.waitStatus(10s), 1);
+    expectErrorLineUntilAKey(pane);
 }
 
 // The same where the error is a later program's: the session's first
@@ -587,13 +593,7 @@ TEST(WineLoneConsole, AnErrorAfterAHandOverStaysUntilAKey) {
     ASSERT_EQ(std::remove((folder.path() + "/TELVA.EXE").c_str()), 0);
     pane.type("13");
     pane.press("Enter");
-    const std::string seen = awaitPaneText(pane, "Press any key to close this window.", 15s);
-    EXPECT_NE(seen.find("Error 53  at pgm-ctr: "), std::string::npos) << seen;
-    EXPECT_NE(seen.find("Press any key to close this window."), std::string::npos) << seen;
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(pane.status()) << "the window would have closed";
-    pane.type("x");
-    EXPECT_EQ(pane.waitStatus(10s), 1);
+    expectErrorLineUntilAKey(pane);
 }
 
 TEST(WineLoneConsole, TheMenuNamesTheMissingMenuProgramAndWaits) {
