@@ -62,7 +62,7 @@ void askReaderMode() { setenv(readerVariable, "1", 1); }
 
 std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view name) {
     const char* reader = std::getenv(readerVariable);
-    if (reader != nullptr && std::strcmp(reader, "1") == 0) return std::make_unique<console::ReaderPlatform>();
+    if (reader != nullptr && std::strcmp(reader, "1") == 0) return std::make_unique<console::ReaderPlatform>(name);
     return std::make_unique<console::TerminalPlatform>(name);
 }
 

@@ -99,6 +99,15 @@ std::string restoreWithoutSync(const TerminalOps& ops, int row) {
     return ops.resetColours() + ops.moveTo(row, 1) + ops.profile().el + ops.showCursor();
 }
 
+void prepareBareRestore(const std::string& sequence) {
+    const int next = 1 - restoreSet;
+    for (int sync = 0; sync < 2; ++sync) {
+        restoreLength[next][sync] = std::min(sequence.size(), sizeof restoreSequence[next][sync]);
+        std::memcpy(restoreSequence[next][sync], sequence.data(), restoreLength[next][sync]);
+    }
+    restoreSet = next;
+}
+
 void prepareRestore(const TerminalOps& ops, std::string titleRestore) {
     restoreOps = &ops;
     titleRestored = std::move(titleRestore);

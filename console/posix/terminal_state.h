@@ -33,6 +33,9 @@ struct termios rawModes(const struct termios& original);
 // outlive their use, and what gives the window title back (the `restore` of
 // the title the program sets, "" for none).
 void prepareRestore(const TerminalOps& ops, std::string titleRestore = "");
+// Or the restore writes `sequence` alone (nothing of the screen's: output of
+// plain lines, whose terminal needs only its title back).
+void prepareBareRestore(const std::string& sequence);
 // The row the shell goes on at (25 until told): below the 25 rows where the
 // terminal is taller, else its last row, so the screen never scrolls away.
 void setShellRow(int row);

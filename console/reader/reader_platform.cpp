@@ -50,6 +50,15 @@ bool checkedStart() {
 
 constexpr const char* newLine = "\n";
 
+// The title's sequences where the output is the terminal and TERM names a
+// terminfo entry that is a regular file; none otherwise.
+TitleSequences titleFor(std::string_view name, bool outputIsTerminal) {
+    if (!outputIsTerminal) return {};
+    const TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
+    if (!profile.notRegularEntry.empty()) return {};
+    return titleSequences(profile, name);
+}
+
 std::string utf8(const std::string& text) {
     std::string out;
     for (char c : text) appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
@@ -58,12 +67,14 @@ std::string utf8(const std::string& text) {
 
 }  // namespace
 
-ReaderPlatform::ReaderPlatform() : sound_(monotonicNanos), outputIsTerminal_(checkedStart()) {
-    // No restore sequence is formed: giving the terminal back sets its modes
-    // alone and writes nothing. The terminal's output processing stays on,
+ReaderPlatform::ReaderPlatform(std::string_view name)
+    : sound_(monotonicNanos), outputIsTerminal_(checkedStart()), title_(titleFor(name, outputIsTerminal_)) {
+    // Giving the terminal back sets its modes and gives the title back,
+    // nothing else. The terminal's output processing stays on,
     // so a line feed is a new line, for this program and for a tool that
     // writes its output to the same terminal.
     keepOutputProcessing();
+    prepareBareRestore(title_.restore);
     if (!saveTerminalModes()) cannotSetUp("tcgetattr");
     if (!installSignalHandlers()) cannotSetUp("signals");
     std::atexit(restoreTerminal);
@@ -74,6 +85,7 @@ ReaderPlatform::ReaderPlatform() : sound_(monotonicNanos), outputIsTerminal_(che
         errno = error;
         cannotSetUp("tcsetattr");
     }
+    write(title_.set);
     releaseSignals();  // held by the program that handed over, if any
 }
 
@@ -118,6 +130,7 @@ void ReaderPlatform::handleSignals() {
     // Back from a stop: the shell has written meanwhile, so the whole
     // screen is said again, on a line of its own.
     sound_.resync();
+    write(title_.set);
     said_ = Reading{};
     saidAny_ = false;
     promptWritten_.clear();
@@ -202,8 +215,9 @@ bool ReaderPlatform::takeBreak() { return takeBreakSignal(); }
 int ReaderPlatform::startProgram(const std::string& name, const Screen& screen, TextAttribute) {
     present(screen);
     endPromptLine();
+    write(title_.restore);  // the next program names itself
     sound_.close();
-    return startInPlace(name, [this] { endAtBreak(); });
+    return startInPlace(name, [this] { endAtBreak(); }, [this] { write(title_.set); });
 }
 
 void ReaderPlatform::exitProgram(int status, const Screen& screen) {
@@ -213,6 +227,7 @@ void ReaderPlatform::exitProgram(int status, const Screen& screen) {
     if (rawModeActive()) {
         say(screen);
         endPromptLine();
+        write(title_.restore);
         restoreModes();
     }
     std::exit(status);

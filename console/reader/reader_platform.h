@@ -32,14 +32,21 @@
 //   written again.
 // - At the end the open prompt's line is ended, so the shell's prompt starts
 //   on a line of its own; the run-time error line is written as a line.
+// - The window title names the program while it runs, as in the drawn mode
+//   and by the same rule (console::titleSequences, from the terminfo entry
+//   TERM names; nothing where it has no title, as `dumb`, or where there is
+//   no entry), and only where standard output is the terminal: it is given
+//   back on every way out. No other sequence of the entry is ever sent.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/model/platform.h"
 #include "console/model/reading.h"
 #include "console/posix/key_input.h"
 #include "console/sound/sdl_sound.h"
+#include "console/terminal/terminal_ops.h"
 
 namespace console {
 
@@ -47,7 +54,8 @@ class ReaderPlatform : public Platform {
 public:
     // Takes over the terminal's keys. Without a terminal on standard input,
     // prints a one-line message and exits with the cannot-start status.
-    ReaderPlatform();
+    // `name`: the program's command, for the window title.
+    explicit ReaderPlatform(std::string_view name);
     ~ReaderPlatform() override;
 
     Nanos now() override;
@@ -74,6 +82,7 @@ private:
     KeyInput input_;
     SdlSound sound_;
     bool outputIsTerminal_;
+    TitleSequences title_;
     Screen last_;
     Reading said_;
     bool saidAny_ = false;

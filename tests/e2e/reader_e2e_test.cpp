@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "terminal_session.h"
+#include "tests/support/escape_tokens.h"
 #include "tests/support/reading_file.h"
 
 namespace e2e {
@@ -36,8 +37,8 @@ protected:
     // A menu program that says whether it was started in the reader mode.
     void withMenuProgram() { dir.writeScript("TELVA.EXE", "#!/bin/sh\nprintf 'MENU PROGRAM reader=%s\\n' \"$FORTUNE_SUITE_READER\"\n"); }
     void start(const std::string& program, std::vector<std::string> arguments = {"--reader"},
-               std::vector<std::string> environment = {}) {
-        environment.push_back("TERM=dumb");
+               std::vector<std::string> environment = {}, const std::string& termType = "dumb") {
+        environment.push_back("TERM=" + termType);
         term = std::make_unique<TerminalSession>(program, dir.path(), arguments, 80, 25, environment);
     }
     // What was written, as lines (the terminal's own output processing makes
@@ -151,6 +152,26 @@ TEST_F(ReaderTerminal, TheMenuPassesTheModeOnAndBack) {
     term->send("q");
     EXPECT_EQ(term->waitExit(), 0);
     EXPECT_EQ(said().find('\x1b'), std::string::npos);
+}
+
+// Where the terminal's entry has a title (xterm's), the window title names
+// the program while it runs and is the terminal's own again after it, as
+// in the drawn mode; the title's are the only sequences written.
+TEST_F(ReaderTerminal, TheTitleNamesTheProgramWhereTheTerminalHasOne) {
+    start(HOROSCOPE_PATH, {"--reader"}, {}, "xterm-256color");
+    ASSERT_TRUE(hears("ENTER CHOICE "));
+    EXPECT_EQ(support::windowTitle(term->output(), "shell"), "horoscope");
+    term->send("\x1c");
+    term->settle();
+    term->send("x");
+    EXPECT_EQ(term->waitExit(), 0);
+    EXPECT_EQ(support::windowTitle(term->output(), "shell"), "shell");
+    for (const support::Token& token : support::tokenize(term->output())) {
+        const bool title = (token.kind == support::Token::Kind::osc && !token.parameters.empty() && token.parameters[0] == 2) ||
+                           (token.kind == support::Token::Kind::csi && token.final == 't');
+        EXPECT_TRUE(token.kind == support::Token::Kind::text || token.kind == support::Token::Kind::control || title)
+            << "a sequence other than the title's: " << token.bytes.substr(1);
+    }
 }
 
 // Standard output a pipe (a speech or braille tool reading lines): every
