@@ -24,6 +24,8 @@ figures=$(mktemp)
   echo
   build/bench/idle_count_bench
   echo
+  build/bench/reading_bench
+  echo
   build/bench/idle_bench 10
   echo
   build/bench/ssh_bench 10
@@ -67,6 +69,10 @@ page with one command:
   queued tones still sound, so the bursts follow one another without a gap;
   on the development machine (AMD EPYC, GCC 12, -O2) it was first measured at
   about 0.57 microseconds.
+- `reading_bench`: the reading of each whole screen of `tests/screens/`
+  (`console/model/reading.h`): its lines, the bytes the reader mode writes
+  for it (its whole reading in UTF-8), and the time `readScreen` and
+  `readChange` take, median of 2,000 runs.
 - `idle_bench`: the idle cost at each of the suite's prompts (the menu's,
   horoscope's menu and a sign's page, tablets' title and tablet, a card of
   mindcards): CPU time and wake-ups (the process's context switches, all

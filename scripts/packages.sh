@@ -56,6 +56,25 @@ windows_build_packages=(g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix cmake ni
 # unless the machine has a node of its own.
 windows_node_packages=(nodejs)
 windows_test_packages=(wine wine64 tmux)
+# The check with a real screen reader (scripts/a11y-check.sh): Orca speaking
+# through speech-dispatcher with espeak-ng (to no sound card: its debug log
+# is what is read), in a VTE terminal and in chromium, on an X server of
+# its own with its own session bus and accessibility bus.
+a11y_packages=(
+  orca
+  speech-dispatcher
+  speech-dispatcher-espeak-ng
+  espeak-ng
+  at-spi2-core
+  xvfb
+  xauth
+  gnome-terminal
+  xdotool             # the keys typed into the terminal and the browser
+  dbus
+  dbus-x11
+  chromium
+  python3
+)
 # What scripts/fresh-debian.sh needs on the machine it runs on.
 fresh_packages=(mmdebstrap)
 # Packages installed for their programs alone, as PACKAGE=SERVICE: the install

@@ -49,6 +49,13 @@ std::string_view suiteVersion() { return SUITE_VERSION; }
 int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help) {
     if (argc <= 1) return -1;
     const std::string_view argument = argv[1];
+    const bool reader = !readerHelpText().empty();
+    const std::string usage =
+        "Usage: " + std::string(help.name) + (reader ? " [--reader | --help | --version]\n" : " [--help | --version]\n");
+    if (argc == 2 && argument == "--reader" && reader) {
+        askReaderMode();
+        return -1;
+    }
     if (argc == 2 && argument == "--version") {
         const std::string suite = help.name == "fortune-suite" ? "" : " (fortune-suite)";
         errno = 0;
@@ -57,12 +64,16 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
     }
     if (argc == 2 && asksForHelp(argument)) {
         errno = 0;
-        put(stdout, "Usage: " + std::string(help.name) + " [--help | --version]\n\n");
+        put(stdout, usage + "\n");
         put(stdout, help.summary);
         put(stdout, "\n\nKeys:\n");
         put(stdout, help.keys);
         put(stdout, "\n");
         put(stdout, terminalHelpText());
+        if (reader) {
+            put(stdout, "\n");
+            put(stdout, readerHelpText());
+        }
         if (help.playsSound) {
             put(stdout, "\n");
             put(stdout, soundHelpText());
@@ -76,7 +87,7 @@ int answerCommandLine(int argc, const char* const* argv, const ProgramInfo& help
         put(stdout, "\n" + furtherHelp(help.name));
         return answered(help.name, "help");
     }
-    put(stderr, "Usage: " + std::string(help.name) + " [--help | --version]\n");
+    put(stderr, usage);
     return console::exitStatus::badArguments;
 }
 

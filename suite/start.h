@@ -24,9 +24,20 @@ std::string_view soundHelpText();
 // as well, as its own commands take it.
 bool asksForHelp(std::string_view argument);
 
+// The reader mode, where this system's start offers it (the POSIX terminal):
+// each screen written as what it says, in plain lines, for a screen reader
+// or a braille line (console/reader/reader_platform.h). What --help says of
+// it (empty where it is not offered), and what --reader does: it asks for
+// the mode in the environment, FORTUNE_SUITE_READER=1, where a login that
+// cannot pass options asks for it too, so the programs a hand-over starts
+// (and the menu starts) take it as well.
+std::string_view readerHelpText();
+void askReaderMode();
+
 // The back end of the terminal the program runs in, set up for the program
 // `name` (its command: the terminal's window title names it, where the
-// terminal has a title).
+// terminal has a title): the reader mode's where the environment asks for
+// it, else the drawn screen's.
 std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view name);
 
 // Says on standard error why the program cannot start, before it draws

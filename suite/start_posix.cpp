@@ -1,4 +1,5 @@
-// The start on a POSIX terminal: the terminal back end, with SDL sound.
+// The start on a POSIX terminal: the terminal back end, with SDL sound, or
+// the reader mode's back end.
 #include "suite/start.h"
 
 #include <sys/ioctl.h>
@@ -6,8 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "console/posix/terminal_platform.h"
+#include "console/reader/reader_platform.h"
 #include "console/terminal/terminal_ops.h"
 #include "console/model/text.h"
 
@@ -40,7 +44,25 @@ bool asksForHelp(std::string_view argument) { return argument == "--help"; }
 
 std::string furtherHelp(std::string_view program) { return "See the manual page " + std::string(program) + "(6).\n"; }
 
+namespace {
+constexpr const char* readerVariable = "FORTUNE_SUITE_READER";
+}
+
+std::string_view readerHelpText() {
+    return "Reader mode (--reader, or FORTUNE_SUITE_READER=1 in the environment):\n"
+           "  For a screen reader or a braille line: instead of drawing the screen,\n"
+           "  each new screen is written as plain lines of what it says (only what\n"
+           "  changed where most of the screen stays), the prompt last. Keys, timing\n"
+           "  and sound are as always; the programs started from it read the same.\n"
+           "  Any terminal will do (TERM=dumb too), and standard output may be a\n"
+           "  pipe to a speech or braille tool; the keys come from the terminal.\n";
+}
+
+void askReaderMode() { setenv(readerVariable, "1", 1); }
+
 std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view name) {
+    const char* reader = std::getenv(readerVariable);
+    if (reader != nullptr && std::strcmp(reader, "1") == 0) return std::make_unique<console::ReaderPlatform>(name);
     return std::make_unique<console::TerminalPlatform>(name);
 }
 

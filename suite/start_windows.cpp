@@ -36,6 +36,11 @@ bool asksForHelp(std::string_view argument) { return argument == "--help" || arg
 
 std::string furtherHelp(std::string_view) { return "See README.txt beside the programs.\n"; }
 
+// No reader mode in the Windows console: its screen readers read the
+// console's own buffer.
+std::string_view readerHelpText() { return {}; }
+void askReaderMode() {}
+
 // The console window's title is left as it is.
 std::unique_ptr<console::Platform> startTerminalPlatform(std::string_view) {
     return std::make_unique<console::WindowsPlatform>();

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,20 +15,17 @@
 #include "console/model/exit_status.h"
 #include "console/model/size_notice.h"
 #include "console/posix/foreground.h"
+#include "console/posix/process_io.h"
 #include "console/posix/signals.h"
-#include "console/posix/suite_note.h"
 #include "console/posix/terminal_state.h"
 #include "console/posix/stack_room.h"
-
-extern char** environ;
 
 namespace console {
 
 namespace {
 
 #ifdef __APPLE__
-// macOS has neither ppoll nor clock_nanosleep: poll in milliseconds (rounded
-// up), and sleep by relative steps.
+// macOS has no ppoll: poll in milliseconds (rounded up).
 int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, const sigset_t*) {
     const long long ms = timeout ? timeout->tv_sec * 1000LL + (timeout->tv_nsec + 999999) / 1000000 : -1;
     return poll(fds, count, static_cast<int>(ms));
@@ -70,20 +66,6 @@ TerminalProfile checkedProfile() {
         std::exit(exitStatus::cannotStart);
     }
     return profile;
-}
-
-Nanos monotonicNanos() {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<Nanos>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-struct timespec toTimespec(Nanos n) {
-    if (n < 0) n = 0;
-    struct timespec ts;
-    ts.tv_sec = static_cast<time_t>(n / 1'000'000'000);
-    ts.tv_nsec = static_cast<long>(n % 1'000'000'000);
-    return ts;
 }
 
 // Every cell blank: a screen the program cleared before it ended.
@@ -132,39 +114,10 @@ void TerminalPlatform::endAtBreak() {
 }
 
 void TerminalPlatform::write(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        if (breakPending()) return writeAfterBreak(bytes.data() + done, bytes.size() - done);
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            struct pollfd p{STDOUT_FILENO, POLLOUT, 0};
-            poll(&p, 1, 100);
-        } else {
-            terminalGone();
-        }
-    }
-}
-
-// A break is pending (its signal cut the write short): the rest goes out as
-// the terminal takes it, never blocking, and where the terminal takes none
-// (a frozen connection: its buffer full) the key that the break acts at
-// ends the program at once, the terminal given back as far as it can be.
-void TerminalPlatform::writeAfterBreak(const char* bytes, std::size_t length) {
-    while (length > 0) {
-        struct pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {input_.fd(), POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) continue;  // another signal
-        if (fds[0].revents & POLLOUT) {
-            const std::size_t n = writeWithin(STDOUT_FILENO, bytes, length, 0);
-            bytes += n, length -= n;
-        } else if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLHUP | POLLNVAL)) {
-            terminalGone();
-        } else if (fds[1].revents & POLLIN) {
-            endAtBreak();
-        }
+    switch (writeOutput(bytes.data(), bytes.size(), input_.fd())) {
+    case WriteEnd::done: return;
+    case WriteEnd::gone: terminalGone();
+    case WriteEnd::breakKey: endAtBreak();
     }
 }
 
@@ -294,29 +247,7 @@ void TerminalPlatform::waitForKey(Nanos deadline) {
 }
 
 void TerminalPlatform::sleepUntil(Nanos deadline) {
-    // The kernel lets a poll's timeout run late by up to 0.1 % of it (8 ms on
-    // an 8-second wait), so the long part of the wait is a poll that ends
-    // early enough, still woken by a resize, and the last few milliseconds
-    // an exact sleep to the deadline.
-    constexpr Nanos exactPart = 5'000'000;
-    for (;;) {
-        const Nanos left = deadline - now();
-        if (left <= exactPart) break;
-        struct pollfd p{wakeFd(), POLLIN, 0};
-        const struct timespec timeout = toTimespec(left - left / 100 - exactPart / 2);
-        if (ppoll(&p, 1, &timeout, nullptr) > 0) drainWakePipe();
-        handleSignals();
-    }
-#ifdef __APPLE__
-    for (Nanos left = deadline - now(); left > 0; left = deadline - now()) {
-        const struct timespec step = toTimespec(left);
-        nanosleep(&step, nullptr);
-    }
-#else
-    const struct timespec until = toTimespec(deadline);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-#endif
+    sleepToDeadline(deadline, [this] { handleSignals(); });
 }
 
 void TerminalPlatform::discardKeys() { input_.discard(); }
@@ -330,47 +261,8 @@ int TerminalPlatform::startProgram(const std::string& name, const Screen& screen
     out_ += title_.restore;  // the next program names itself
     write(out_);
     sound_.close();
-    // From here to the new program's start no signal may find the terminal
-    // half given back: for a program of the suite the signals are held
-    // across execve (it releases them once it owns the terminal); for any
-    // other, the restore stays armed up to execve, and a break that came
-    // meanwhile ends the suite here, as it would at the next key.
-    // A program of the suite goes on in this process group as the
-    // terminal's foreground, told whom to give it back to; any other is
-    // started in the group the terminal had before, as a shell would start it.
-    const bool suite = isSuiteProgram(name.c_str());
-    holdSignals();
-    if (suite) passBreakOn();
-    giveBackModes();
-    signalsForHandOver();
-    std::vector<char*> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
-    std::string group;
-    if (suite) {
-        group = foregroundForHandOver();
-        if (!group.empty()) environment.push_back(group.data());
-    } else {
-        rejoinStartingGroup();
-        releaseSignals();
-        if (breakPending()) endAtBreak();
-    }
-    environment.push_back(nullptr);
-    char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
-    execve(name.c_str(), argv, environment.data());
-    int error = errno;
-    // A missing directory on the way is "path not found", not "file not found".
-    if (error == ENOENT) {
-        const auto slash = name.rfind('/');
-        struct stat st;
-        if (slash != std::string::npos && slash > 0 && stat(name.substr(0, slash).c_str(), &st) != 0) error = ENOTDIR;
-    }
-    signalsAfterFailedHandOver();
-    if (!suite) holdSignals();
-    retakeForeground();
-    enterRawMode();
-    write(title_.set);
-    releaseSignals();
-    return error;
+    // Where the program cannot start, the title names this one again.
+    return startInPlace(name, [this] { endAtBreak(); }, [this] { write(title_.set); });
 }
 
 void TerminalPlatform::exitProgram(int status, const Screen& screen) {

@@ -109,7 +109,6 @@ private:
     bool haveTerminal();
     void redraw();
     void write(const std::string& bytes);
-    void writeAfterBreak(const char* bytes, std::size_t length);
     void writeScreen(const std::string& bytes);
     // The terminal is large enough for the screen (in the 24-row view at
     // least); the row the shell goes on at; the notice shown where it is not.

@@ -18,6 +18,7 @@ namespace {
 struct termios originalModes;
 int inputFd = STDIN_FILENO, outputFd = STDOUT_FILENO;
 volatile sig_atomic_t rawActive = 0;
+bool keepOutput = false;
 
 // What gives the terminal back, formed by the program's thread whenever the
 // shell's row changes, so the signal handlers only write it: two sets, the
@@ -98,6 +99,15 @@ std::string restoreWithoutSync(const TerminalOps& ops, int row) {
     return ops.resetColours() + ops.moveTo(row, 1) + ops.profile().el + ops.showCursor();
 }
 
+void prepareBareRestore(const std::string& sequence) {
+    const int next = 1 - restoreSet;
+    for (int sync = 0; sync < 2; ++sync) {
+        restoreLength[next][sync] = std::min(sequence.size(), sizeof restoreSequence[next][sync]);
+        std::memcpy(restoreSequence[next][sync], sequence.data(), restoreLength[next][sync]);
+    }
+    restoreSet = next;
+}
+
 void prepareRestore(const TerminalOps& ops, std::string titleRestore) {
     restoreOps = &ops;
     titleRestored = std::move(titleRestore);
@@ -110,8 +120,11 @@ void setShellRow(int row) {
 
 void setSyncOpen(bool open) { syncOpen = open; }
 
+void keepOutputProcessing() { keepOutput = true; }
+
 bool enterRawMode() {
-    const struct termios raw = rawModes(originalModes);
+    struct termios raw = rawModes(originalModes);
+    if (keepOutput) raw.c_oflag = originalModes.c_oflag;
     if (tcsetattr(inputFd, TCSANOW, &raw) != 0) return false;
     rawActive = 1;
     return true;

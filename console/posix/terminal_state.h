@@ -33,6 +33,9 @@ struct termios rawModes(const struct termios& original);
 // outlive their use, and what gives the window title back (the `restore` of
 // the title the program sets, "" for none).
 void prepareRestore(const TerminalOps& ops, std::string titleRestore = "");
+// Or the restore writes `sequence` alone (nothing of the screen's: output of
+// plain lines, whose terminal needs only its title back).
+void prepareBareRestore(const std::string& sequence);
 // The row the shell goes on at (25 until told): below the 25 rows where the
 // terminal is taller, else its last row, so the screen never scrolls away.
 void setShellRow(int row);
@@ -50,6 +53,9 @@ inline constexpr int restoreWriteLimitMs = 300;
 // Async-signal-safe.
 std::size_t writeWithin(int fd, const char* bytes, std::size_t length, int milliseconds);
 
+// The console's modes from now on keep the terminal's own output
+// processing (a line feed as a new line), for output of plain lines.
+void keepOutputProcessing();
 // Puts the terminal in the console's modes; false (errno set) when the
 // terminal refused.
 bool enterRawMode();

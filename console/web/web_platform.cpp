@@ -14,6 +14,7 @@
 
 #include "console/codec/cp437.h"
 #include "console/model/keys.h"
+#include "console/model/reading.h"
 #include "console/model/timing.h"
 #include "console/codec/palette.h"
 #include "console/web/browser_keys.h"
@@ -32,12 +33,20 @@ EM_JS(void, js_start, (const unsigned char* palette, char* names, int namesSize,
     const put = (text, at) => {
         HEAPU8[at + encoder.encodeInto(text, HEAPU8.subarray(at, at + half - 1)).written] = 0;
     };
+    // The screen's reading comes back as UTF-8 ending in a zero, its lines
+    // one a line.
+    const decoder = new TextDecoder();
+    const text = (at) => decoder.decode(HEAPU8.subarray(at, HEAPU8.indexOf(0, at)));
+    const lines = (at) => { const t = text(at); return t === '' ? [] : t.split('\n'); };
     SuitePage.start(HEAPU8.slice(palette, palette + 48), (key, code, flags) => {
         put(key, names);
         put(code, names + half);
         return _suite_key_event(names, names + half, flags);
-    }, new TextDecoder().decode(HEAPU8.subarray(keyRow, keyRow + keyRowSize)),
-    JSON.parse(new TextDecoder().decode(HEAPU8.subarray(protocol, protocol + protocolSize))));
+    }, decoder.decode(HEAPU8.subarray(keyRow, keyRow + keyRowSize)),
+    JSON.parse(decoder.decode(HEAPU8.subarray(protocol, protocol + protocolSize))), {
+        announcement: () => lines(_suite_announcement()),
+        screen: () => lines(_suite_screen_reading()),
+    });
 });
 EM_JS(void, js_draw_row, (int row, const unsigned short* glyphs, const unsigned char* attributes), {
     SuitePage.drawRow(row, HEAPU16.subarray(glyphs >> 1, (glyphs >> 1) + 80), HEAPU8.subarray(attributes, attributes + 80));
@@ -75,6 +84,26 @@ namespace {
 
 // The hand-over's outcomes as the page reports them.
 enum HandOver : int { handedOver = 0, pageMissing = 1, pageForbidden = 2, pageUnreachable = 3 };
+
+// What the page's reading asks for: the screen last shown, the reading its
+// live region last announced, and whether the program took a key since.
+struct PageReading {
+    Screen shown;
+    Reading announced;
+    bool keyTaken = false;
+    std::string text;  // the last answer, UTF-8
+};
+PageReading pageReading;
+
+const char* linesText(const std::vector<ReadingLine>& lines) {
+    std::string& out = pageReading.text;
+    out.clear();
+    for (const ReadingLine& line : lines) {
+        if (!out.empty()) out += '\n';
+        for (char c : line.text) appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
+    }
+    return out.c_str();
+}
 
 // What the page learns at the start (JSON), by name: the modifier flags it
 // passes with a key event, the decisions suite_key_event answers with, and
@@ -141,6 +170,7 @@ Key WebPlatform::takeKey() {
     // them (keyNumber); the page only keeps them in order.
     const Key key = keyFromNumber(js_take_key());
     if (key.empty()) return key;
+    pageReading.keyTaken = true;
     if (key.isExtended()) js_key_taken(0, key.code());
     else js_key_taken(key.code(), -1);
     return key;
@@ -176,9 +206,10 @@ void WebPlatform::present(const Screen& screen) {
     // The cursor takes the colour of the character under it.
     js_set_cursor(screen.cursorRow, screen.cursorColumn, screen.cursorVisible ? 1 : 0,
                   screen.at(screen.cursorRow, screen.cursorColumn).attribute.value);
-    js_presented();
     shown_ = screen;
     haveShown_ = true;
+    pageReading.shown = screen;
+    js_presented();
 }
 
 void WebPlatform::playSchedule(std::span<const ScheduledTone> tones) {
@@ -230,6 +261,31 @@ void WebPlatform::exitProgram(int status, const Screen& screen) {
 // unwound the program's stack): it never waits itself, which makes that safe.
 // The page calls the export directly, not through ccall, which takes any call
 // made while the program waits for one that went asynchronous.
+// What the page's live region is to announce now: what the screen changed
+// since the last announcement (console/model/reading.h), its lines one a
+// line; empty when nothing is to be said. The echo of a typed character (the
+// prompt's line alone changed after a key) is not announced, as the screen
+// reader says the key itself; a prompt asked again is. Like suite_key_event,
+// called while the program waits, and never waits.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* suite_announcement() {
+    const console::Reading now = console::readScreen(console::pageReading.shown);
+    const console::ReadingChange change = console::readChange(console::pageReading.announced, now);
+    const bool echo = change.promptOnly && !change.promptAgain && console::pageReading.keyTaken;
+    console::pageReading.announced = now;
+    console::pageReading.keyTaken = false;
+    return console::linesText(echo ? std::vector<console::ReadingLine>{} : change.lines);
+}
+
+// The whole screen's reading, for the text panel: how many of its last lines
+// are the prompt (console::promptLineCount), then its paragraphs and rows,
+// one a line, the prompt last.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* suite_screen_reading() {
+    const console::Reading reading = console::readScreen(console::pageReading.shown);
+    console::linesText(reading.lines);
+    console::pageReading.text.insert(0, std::to_string(console::promptLineCount(reading)) + '\n');
+    return console::pageReading.text.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int suite_key_event(const char* key, const char* code, int flags) {
     namespace decision = console::browserDecision;
     const console::BrowserKey k = console::browserKey(key, code, flags);

@@ -93,8 +93,9 @@ TEST(CommandLine, HelpOnStandardOutput) {
         const Result r = run(p.path, {"--help"});
         EXPECT_EQ(r.status, 0) << p.name;
         EXPECT_EQ(r.err, "") << p.name;
-        EXPECT_EQ(r.out.rfind("Usage: " + p.name + " [--help | --version]\n", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("Usage: " + p.name + " [--reader | --help | --version]\n", 0), 0u) << r.out;
         for (const std::string& common : std::vector<std::string>{"Ctrl+\\", "80 columns and 25 rows", "COLORTERM", p.name + "(6)",
+                                                                  "Reader mode (--reader, or FORTUNE_SUITE_READER=1", "TERM=dumb",
                                                                   "Exit status:\n  0  ", "\n  1  a run-time error", "\n  2  a bad argument"})
             EXPECT_NE(r.out.find(common), std::string::npos) << p.name << ": " << common;
         for (const std::string& mention : p.helpMentions)
@@ -142,6 +143,7 @@ TEST(CommandLine, UnwrittenAnswerIsAWriteError) {
 TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
     const std::vector<std::vector<std::string>> wrong = {
         {"-h"}, {"--HELP"}, {"--help", "--version"}, {"--version", "x"}, {""}, {"TELVA.EXE"}, {"--help="},
+        {"--READER"}, {"--reader", "--reader"}, {"--reader", "x"}, {"--reader=1"},
         {"/?"},  // Windows' help switch; here a path
     };
     for (const Program& p : programs) {
@@ -149,7 +151,7 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
             const Result r = run(p.path, arguments);
             EXPECT_EQ(r.status, 2) << p.name << " " << arguments[0];
             EXPECT_EQ(r.out, "") << p.name;
-            EXPECT_EQ(r.err, "Usage: " + p.name + " [--help | --version]\n") << p.name;
+            EXPECT_EQ(r.err, "Usage: " + p.name + " [--reader | --help | --version]\n") << p.name;
         }
     }
 }
@@ -157,11 +159,16 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
 TEST(CommandLine, WithoutArgumentsTheProgramStarts) {
     // Started with no terminal, each program says so and ends with status 1:
     // it went past the command line to the terminal back end.
+    // --reader goes past it too, to the reader mode's back end, which needs
+    // a terminal for the keys alone.
     for (const Program& p : programs) {
-        const Result r = run(p.path, {});
-        EXPECT_EQ(r.status, 1) << p.name;
-        EXPECT_NE(r.err, "") << p.name;
-        EXPECT_EQ(r.err.find("Usage:"), std::string::npos) << p.name;
+        for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--reader"}}) {
+            const Result r = run(p.path, arguments);
+            EXPECT_EQ(r.status, 1) << p.name;
+            EXPECT_NE(r.err, "") << p.name;
+            EXPECT_EQ(r.err.find("Usage:"), std::string::npos) << p.name;
+            EXPECT_EQ(r.err.find("reads its keys from a terminal") != std::string::npos, !arguments.empty()) << p.name << r.err;
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 // The whole-screen tests: every *.screen file under this folder, played on
 // the scripted platform and compared cell for cell (format: the header of
-// tests/support/screen_file.h). With SCREEN_UPDATE=1 in the environment the
-// files are rewritten with the screens the programs now draw, their
-// directives and comments kept: review the change with git diff.
+// tests/support/screen_file.h), and each step's reading compared with the
+// .reading file beside it (tests/support/reading_file.h). With SCREEN_UPDATE=1
+// in the environment the screen files are rewritten with the screens the
+// programs now draw, their directives and comments kept; with
+// READING_UPDATE=1 the reading files: review the change with git diff.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <sstream>
 
 #include "menu/menu.h"
+#include "tests/support/reading_file.h"
 #include "tests/support/screen_file.h"
 #include "tests/support/scripted_session.h"
 #include "tests/support/suite_programs.h"
@@ -34,15 +37,25 @@ std::map<std::string, void (*)(Console&), std::less<>> programEntries() {
 const auto programs = programEntries();
 
 // The scripted platform, stopped at the n-th wait for time once every key
-// has been taken.
+// has been taken; it keeps the screen shown before the last one.
 class StoppingPlatform : public console::ScriptedPlatform {
 public:
     int stopAtWait = 0;
+    console::Screen before;
     void sleepUntil(console::Nanos deadline) override {
         if (stopAtWait > 0 && keysLeft() == 0 && deadline > now() && --stopAtWait == 0) throw OutOfKeys{};
         ScriptedPlatform::sleepUntil(deadline);
     }
+    void present(const console::Screen& screen) override {
+        if (screen != shown()) before = shown();
+        ScriptedPlatform::present(screen);
+    }
 };
+
+bool environmentSays(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::string(value) == "1";
+}
 
 std::vector<fs::path> screenFiles() {
     std::vector<fs::path> files;
@@ -62,8 +75,7 @@ std::string readAll(const fs::path& path) {
 class ScreenFileTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ScreenFileTest, ProgramDrawsTheScreen) {
-    const char* update = std::getenv("SCREEN_UPDATE");
-    const bool updating = update != nullptr && std::string(update) == "1";
+    const bool updating = environmentSays("SCREEN_UPDATE");
     support::ScreenFile file = support::parseScreenFile(readAll(GetParam()), !updating);
     const auto program = programs.find(file.program);
     ASSERT_NE(program, programs.end()) << "no program " << file.program;
@@ -71,6 +83,7 @@ TEST_P(ScreenFileTest, ProgramDrawsTheScreen) {
     // Each step plays the run again with the keys of every step up to it,
     // which shows the screen the step's keys lead to in one run.
     std::string keys;
+    std::vector<support::StepReading> readings;
     for (support::ScreenFile::Step& step : file.steps) {
         SCOPED_TRACE("step " + std::to_string(&step - file.steps.data() + 1));
         keys += step.keys;
@@ -83,8 +96,17 @@ TEST_P(ScreenFileTest, ProgramDrawsTheScreen) {
         const console::Screen& shown = session.platform.shown();
         if (updating) step.screen = shown;
         else EXPECT_TRUE(support::sameScreen(step.screen, shown)) << GetParam().string();
+        const console::Reading reading = console::readScreen(shown);
+        readings.push_back({reading, console::readChange(console::readScreen(session.platform.before), reading)});
     }
     if (updating) std::ofstream(GetParam(), std::ios::binary) << support::formatScreenFile(file);
+
+    fs::path readingPath = GetParam();
+    readingPath.replace_extension(".reading");
+    const std::string read = support::formatReadings(GetParam().filename().string(), readings);
+    if (environmentSays("READING_UPDATE")) std::ofstream(readingPath, std::ios::binary) << read;
+    ASSERT_TRUE(fs::exists(readingPath)) << "no reading " << readingPath.string() << " (READING_UPDATE=1 writes it)";
+    EXPECT_EQ(readAll(readingPath), read) << readingPath.string();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFileTest, ::testing::ValuesIn(screenFiles()),

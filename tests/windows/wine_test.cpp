@@ -319,6 +319,9 @@ TEST(WineCommandLine, HelpVersionAndABadArgumentAsOnLinux) {
     const Ran bad = runWine("tablets.exe", "--colour");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("Usage: tablets [--help | --version]"), std::string::npos) << bad.err;
+    // No reader mode in the Windows console (its screen readers read the
+    // console itself): --reader is an argument like any other.
+    EXPECT_EQ(runWine("tablets.exe", "--reader").status, 2);
     // Without a console: one line, and the status of a program that cannot start.
     const Ran noConsole = runWine("mindcards.exe", "");
     EXPECT_EQ(noConsole.status, 1);

@@ -10,7 +10,7 @@
 // Until the program has started, keys wait in `early` and are handed over
 // at the start; the browser acts on those as on any key it is not kept from.
 import { startAudio } from './sound.mjs';
-import { announce, keyTaken as readingKeyTaken } from './reading.mjs';
+import { announce } from './reading.mjs';
 import { tell } from './events.mjs';
 
 const typeAheadLimit = 256;
@@ -200,7 +200,6 @@ export function takeKey() {
 
 export function keyTaken(first, second) {
   tell('key', { bytes: second < 0 ? [first] : [first, second] });
-  readingKeyTaken();
 }
 
 export const keyWaiting = () => keys.queue.length > 0;

@@ -1,6 +1,7 @@
 // The text panel, beside or under the grid where the grid's own text is too
-// small to read: the screen's words at a readable size, in paragraphs, with
-// the screen's prompt pinned at the bottom, always in view; the rest scrolls
+// small to read: the screen's words at a readable size, a paragraph for each
+// line of the console's reading (wrapped prose as one paragraph, a table's
+// rows as rows), with the screen's prompt pinned at the bottom, always in view; the rest scrolls
 // above it, and a cue shows while more is below. A tap on the panel leaves
 // (or puts) the focus on the editable element, so that an on-screen keyboard
 // stays up.

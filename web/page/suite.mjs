@@ -11,7 +11,7 @@ import {
 } from './input.mjs';
 import { buildKeyRow, touchScreen, watchKeyRow } from './keyrow.mjs';
 import { playSchedule, startAudio, stopSound } from './sound.mjs';
-import { screenChanged, startReading } from './reading.mjs';
+import { readFrom, screenChanged, startReading } from './reading.mjs';
 import { refreshPanel, startPanel } from './panel.mjs';
 import { registerWorker } from './update.mjs';
 import { tell } from './events.mjs';
@@ -34,14 +34,15 @@ function say(text) {
 // ---------------------------------------------------------------- the console's calls
 
 // The console starts: its palette, its decision on key events, the keys
-// the program's key row offers, and the protocol between them: the key
-// event's flags and the decisions (input.mjs), and the outcomes of a
-// hand-over, by name.
-function start(palette, decide, programKeys, protocol) {
+// the program's key row offers, the protocol between them (the key event's
+// flags and the decisions, input.mjs, and the outcomes of a hand-over, by
+// name), and its reading of the screen (reading.mjs).
+function start(palette, decide, programKeys, protocol, screenReading) {
   page.handOverResult = protocol.handOver;
   say(`${page.title}. Every key goes to the program, which says on its screen how to leave it; ` +
     (touchScreen ? 'the Break button of the key row breaks it off.' : 'Ctrl+Pause or Ctrl+Backslash breaks it off.'));
   installPalette(palette);
+  readFrom(screenReading);
   buildKeyRow(page.keys, programKeys);
   layout();
   startKeys(decide, protocol);

@@ -76,6 +76,22 @@ test('each new screen is announced politely as readable text; a typed character\
   await page.keyboard.type('1');
   await page.waitForTimeout(400);
   assert.equal((await announcements(page)).length, count, 'echoes not announced');
+  // The menu's birth-date table comes before the prompt, which is last.
+  assert.match(menu, /\nCHECK YOUR BIRTH DATE\nAQUARIUS \(Jan\.20 to Feb\.18\) LEO \(July 23 to Aug\.22\)\n/);
+  assert.match(menu, /\nENTER CHOICE$/);
+
+  // A refused reply is heard: the prompt asked again, as the screen shows it.
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('99');
+  await page.waitForFunction(() => window.__suite.rowText(14).slice(49, 51) === '99');
+  await page.waitForTimeout(300);
+  assert.equal((await announcements(page)).length, count, 'echoes not announced');
+  await page.keyboard.press('Enter');
+  count = await announced(page, count, 'ENTER CHOICE 99');
+  assert.equal(await lastAnnounced(page), 'ENTER CHOICE 99');
+  await page.keyboard.type('1');
+  await page.waitForTimeout(300);
+  assert.equal((await announcements(page)).length, count, 'echoes not announced');
 
   await page.keyboard.press('Enter');
   count = await announced(page, count, 'CAPRICORN');
@@ -95,6 +111,9 @@ test('each new screen is announced politely as readable text; a typed character\
 
   const mindcards = await openPage(browser, 'mindcards.html');
   count = await announced(mindcards, 0, 'THINK OF ANY NUMBER');
+  // Two seconds on the phone line is added: it alone is announced.
+  count = await announced(mindcards, count, 'IGNORE THE PHONE!');
+  assert.equal(await lastAnnounced(mindcards), 'IGNORE THE PHONE! I AM ONLY CALLING UP YOUR MIND FOR THE NUMBER.');
   count = await announced(mindcards, count, 'CARD NUMBER (1)', 12000);  // after the ring
   assert.match(await lastAnnounced(mindcards), /^CARD NUMBER \(1\)\n1 3 5 7 9 11 13\n/);
   assert.match(await lastAnnounced(mindcards), /\nENTER \[Y\] YES \[N\] NO$/);

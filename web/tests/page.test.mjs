@@ -89,7 +89,18 @@ test('on every screen the whole grid is as large as fits beside or above the key
     if (b.layout.name === 'portrait') {
       assert.ok(b.text && inside(b.text, window) && apart(b.text, b.grid) && apart(b.text, b.keys), `${name}: text panel`);
       assert.ok(b.textFont >= 12, `${name}: text at ${b.textFont} px`);
-      assert.match(await page.textContent('#text'), /1\.> CAPRICORN 7\.> CANCER/);
+      // The console's reading, a paragraph a line: the table's rows as
+      // rows, the prompt last, prose in whole paragraphs.
+      const paragraphs = () => page.$$eval('#text p', (ps) => ps.map((p) => p.textContent));
+      const menu = await paragraphs();
+      assert.ok(menu.includes('1.> CAPRICORN 7.> CANCER'), menu.join('|'));
+      assert.ok(menu.includes('AQUARIUS (Jan.20 to Feb.18) LEO (July 23 to Aug.22)'), menu.join('|'));
+      assert.equal(menu.at(-1), 'ENTER CHOICE');
+      await page.keyboard.type('5');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => [...document.querySelectorAll('#text p')].some((p) => p.textContent.startsWith('GENERAL')));
+      assert.ok((await paragraphs()).some((p) => p.includes('the good things of life: a deep armchair, a well-laid table')),
+        'the rows of a page read as one paragraph');
     } else {
       assert.equal(b.text, null);
     }
