@@ -74,6 +74,28 @@ TEST(ServedOverSsh, TheMenuEachProgramAndTheHandOversThenTheBreakKey) {
     EXPECT_EQ(term.waitExit(10s), 0) << s.server.log();
 }
 
+// A blind player's client asks for the reader mode with the one variable
+// the login settings accept: the menu and the program it starts come as
+// plain lines of words (no frame drawn), and the break still ends the
+// session with status 0.
+TEST(ServedOverSsh, AClientAsksForTheReaderMode) {
+    ASSERT_EQ(sshServerUnavailable(), "");
+    TempDirectory dir;
+    SshServer server("/bin/sh -c " + std::string(FORTUNE_SUITE_PATH));
+    std::vector<std::string> arguments = server.clientArguments(true);
+    arguments.insert(arguments.end() - 1, {"-o", "SetEnv=FORTUNE_SUITE_READER=1"});
+    TerminalSession term(sshClientPath, dir.path(), arguments);
+    ASSERT_TRUE(term.waitFor("the menu's words", [&] { return anywhere(term, "THE FORTUNE SUITE"); }, 10s)) << server.log();
+    ASSERT_TRUE(term.waitFor("the menu's prompt", [&] { return anywhere(term, "PRESS 1, 2 OR 3 - Q OR ESC TO LEAVE"); }));
+    EXPECT_FALSE(anywhere(term, "\u2550")) << "a frame was drawn";
+    term.send("1");
+    ASSERT_TRUE(term.waitFor("the horoscope's menu read", [&] { return anywhere(term, "ENTER CHOICE"); }));
+    EXPECT_TRUE(anywhere(term, "CAPRICORN"));
+    EXPECT_FALSE(anywhere(term, "\u2550")) << "a frame was drawn";
+    typeBreakThenAKey(term);
+    EXPECT_EQ(term.waitExit(10s), 0) << server.log();
+}
+
 // Ctrl+\ then a key ends the session with status 0 under each form of the
 // forced command; where a command follows the program, it runs and sees 0.
 TEST(ServedOverSsh, TheBreakKeyEndsTheSessionWithStatus0) {
