@@ -49,6 +49,7 @@ struct Picture {
     std::string_view name;
 };
 constexpr Picture pictures[] = {
+    {"menu/menu.screen", 1, "suite-menu"},
     {"horoscope/menu.screen", 1, "horoscope-menu"},
     {"horoscope/page1.screen", 1, "horoscope-reading"},
     {"tablets/tablet.screen", 1, "tablets-tablet"},
