@@ -36,5 +36,5 @@ endforeach()
 install(FILES ${suite_link_files} DESTINATION "${SUITE_INSTALL_FOLDER}")
 install(FILES README.md DESTINATION "${SUITE_INSTALL_DOCDIR}")
 install(DIRECTORY docs/ DESTINATION "${SUITE_INSTALL_DOCDIR}/docs"
-  FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "incoming" EXCLUDE)
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.svg")
 install(FILES packaging/ssh/fortune-suite.conf DESTINATION "${SUITE_INSTALL_DOCDIR}/examples")

@@ -79,7 +79,7 @@ cmake --install "$work/build" --prefix "$prefix" >/dev/null
   echo "./lib/fortune-suite/$SUITE_MENU_PROGRAM"
   echo "./share/doc/fortune-suite/README.md"
   echo "./share/doc/fortune-suite/examples/fortune-suite.conf"
-  (cd docs && find . -path ./incoming -prune -o -type f \( -name "*.md" -o -name "*.svg" \) -print) \
+  (cd docs && find . -type f \( -name "*.md" -o -name "*.svg" \) -print) \
     | sed "s|^\\.|./share/doc/fortune-suite/docs|"
 } | LC_ALL=C sort >"$work/expected"
 diff -u "$work/expected" "$work/installed" || fail "the installed files"
