@@ -1,6 +1,5 @@
 #include "console/posix/terminal_platform.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "console/model/exit_status.h"
@@ -18,53 +16,24 @@
 #include "console/posix/process_io.h"
 #include "console/posix/signals.h"
 #include "console/posix/terminal_state.h"
-#include "console/posix/stack_room.h"
 
 namespace console {
 
 namespace {
 
-#ifdef __APPLE__
-// macOS has no ppoll: poll in milliseconds (rounded up).
-int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, const sigset_t*) {
-    const long long ms = timeout ? timeout->tv_sec * 1000LL + (timeout->tv_nsec + 999999) / 1000000 : -1;
-    return poll(fds, count, static_cast<int>(ms));
-}
-#endif
-
-// The terminal cannot be set up: one line on standard error and the
-// cannot-start status, the terminal left as it was.
-[[noreturn]] void cannotSetUp(const char* what) {
-    std::fprintf(stderr, "This program cannot set up the terminal (%s: %s).\n", what, std::strerror(errno));
-    std::exit(exitStatus::cannotStart);
-}
-
 // The profile of the terminal $TERM names. Without a terminal, or on one
 // that cannot address the cursor, the program cannot show its screen: one
 // line on standard error and the cannot-start status.
 TerminalProfile checkedProfile() {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("This program needs a terminal: run it with standard input and output on a terminal.\n", stderr);
-        std::exit(exitStatus::cannotStart);
-    }
-    // Before the terminfo entry is read, and before any thread is started
-    // (stack_room.h).
-    if (!makeStackRoom(neededStackBytes)) {
-        std::fprintf(stderr, "This program needs a stack of at least %zu KB: raise the stack limit (ulimit -s %zu).\n",
-                     neededStackBytes >> 10, neededStackBytes >> 10);
-        std::exit(exitStatus::cannotStart);
-    }
-    raiseDefaultThreadStack(neededStackBytes);
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        cannotStart("This program needs a terminal: run it with standard input and output on a terminal.");
+    makeStackRoomOrEnd();
     TerminalProfile profile = makeProfile(ProfileEnvironment::fromProcess());
-    if (!profile.notRegularEntry.empty()) {
-        std::fprintf(stderr, "This program cannot use the terminfo entry of TERM=%s: %s is not a regular file.\n",
-                     profile.term.c_str(), profile.notRegularEntry.c_str());
-        std::exit(exitStatus::cannotStart);
-    }
-    if (!profile.cursorAddressing) {
-        std::fputs("This program needs a terminal that can place the cursor: set TERM to the terminal's type.\n", stderr);
-        std::exit(exitStatus::cannotStart);
-    }
+    if (!profile.notRegularEntry.empty())
+        cannotStart("This program cannot use the terminfo entry of TERM=" + profile.term + ": " + profile.notRegularEntry +
+                    " is not a regular file.");
+    if (!profile.cursorAddressing)
+        cannotStart("This program needs a terminal that can place the cursor: set TERM to the terminal's type.");
     return profile;
 }
 
@@ -76,7 +45,7 @@ bool isCleared(const Screen& screen) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(std::string_view title)
-    : renderer_(checkedProfile()), title_(renderer_.ops().title(title)), sound_(monotonicNanos) {
+    : renderer_(checkedProfile()), title_(renderer_.ops().title(title)) {
     prepareRestore(renderer_.ops(), title_.restore);
     if (!saveTerminalModes()) cannotSetUp("tcgetattr");
     if (!installSignalHandlers()) cannotSetUp("signals");
@@ -94,42 +63,6 @@ TerminalPlatform::TerminalPlatform(std::string_view title)
 }
 
 TerminalPlatform::~TerminalPlatform() { restoreTerminal(); }
-
-Nanos TerminalPlatform::now() { return monotonicNanos(); }
-
-void TerminalPlatform::terminalGone() {
-    forgetTerminal();  // nothing can be restored on a terminal that is gone
-    giveBackForeground();  // where it is still there (a write error)
-    sound_.close();
-    std::_Exit(exitStatus::terminalLost);
-}
-
-// The break ends the program here and now (no key can be waited for, or
-// the program is between two of the suite's), the terminal given back as far
-// as it can be.
-void TerminalPlatform::endAtBreak() {
-    restoreTerminal();
-    sound_.close();
-    std::_Exit(exitStatus::normal);
-}
-
-void TerminalPlatform::write(const std::string& bytes) {
-    switch (writeOutput(bytes.data(), bytes.size(), input_.fd())) {
-    case WriteEnd::done: return;
-    case WriteEnd::gone: terminalGone();
-    case WriteEnd::breakKey: endAtBreak();
-    }
-}
-
-bool TerminalPlatform::haveTerminal() {
-    if (rawModeActive()) return true;
-    // Given back at a stop. In the foreground this takes it again; in the
-    // background the system stops the process (SIGTTOU) until the shell
-    // brings it to the foreground, and the call then goes through.
-    if (enterRawMode()) return true;
-    if (errno == EIO) terminalGone();  // the shell is gone: nobody can bring us back
-    return false;
-}
 
 bool TerminalPlatform::handleSignals() {
     if (!haveTerminal()) return false;
@@ -217,8 +150,7 @@ void TerminalPlatform::present(const Screen& screen) {
 Key TerminalPlatform::takeKey() {
     handleSignals();
     if (!rawModeActive()) return Key{};  // what is typed now is the shell's
-    bool gone = false;
-    Key key = input_.take(now(), gone);
+    Key key = nextKey();
     // Under the notice keys reach nobody: the program would act on them
     // unseen. Only a pending break is acted on at the next key, as always
     // (the console ends the program on it without acting on the key), and
@@ -228,29 +160,10 @@ Key TerminalPlatform::takeKey() {
             breakByKey_ = true;
             break;
         }
-        key = input_.take(now(), gone);
+        key = nextKey();
     }
-    if (gone) terminalGone();
     return key;
 }
-
-void TerminalPlatform::waitForKey(Nanos deadline) {
-    if (input_.hasKey()) return;
-    const Nanos until = input_.wakeBy(deadline);
-    // Without the terminal (continued in the background) only a signal wakes.
-    struct pollfd fds[2] = {{wakeFd(), POLLIN, 0}, {input_.fd(), POLLIN, 0}};
-    const struct timespec timeout = toTimespec(until - now());
-    ppoll(fds, rawModeActive() ? 2 : 1, until == noDeadline ? nullptr : &timeout, nullptr);
-    if (fds[0].revents & POLLIN) drainWakePipe();
-    if ((fds[1].revents & POLLIN) && !inForeground()) stopOutsideForeground();
-    handleSignals();
-}
-
-void TerminalPlatform::sleepUntil(Nanos deadline) {
-    sleepToDeadline(deadline, [this] { handleSignals(); });
-}
-
-void TerminalPlatform::discardKeys() { input_.discard(); }
 
 bool TerminalPlatform::takeBreak() { return takeBreakSignal() || std::exchange(breakByKey_, false); }
 

@@ -77,13 +77,12 @@
 #include <vector>
 
 #include "console/model/platform.h"
-#include "console/posix/key_input.h"
+#include "console/posix/terminal_base.h"
 #include "console/terminal/renderer.h"
-#include "console/sound/sdl_sound.h"
 
 namespace console {
 
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public TerminalBase {
 public:
     // Takes over the terminal, its window title showing `title` (none where
     // empty). When standard input or output is not a terminal, prints a
@@ -91,37 +90,24 @@ public:
     explicit TerminalPlatform(std::string_view title = {});
     ~TerminalPlatform() override;
 
-    Nanos now() override;
-    void sleepUntil(Nanos deadline) override;
     Key takeKey() override;
-    void waitForKey(Nanos deadline) override;
-    void discardKeys() override;
     bool takeBreak() override;
     void present(const Screen& screen) override;
-    void playSchedule(std::span<const ScheduledTone> tones) override { sound_.play(tones); }
     int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 
 private:
-    // Acts on what the signal handlers noted; true when it drew the screen.
-    bool handleSignals();
-    // True while the terminal is ours (not given back at a stop).
-    bool haveTerminal();
+    bool handleSignals() override;
     void redraw();
-    void write(const std::string& bytes);
     void writeScreen(const std::string& bytes);
     // The terminal is large enough for the screen (in the 24-row view at
     // least); the row the shell goes on at; the notice shown where it is not.
     bool fits() const;
     int shellRow() const;
     std::string notice() const;
-    [[noreturn]] void terminalGone();
-    [[noreturn]] void endAtBreak();
 
     TerminalRenderer renderer_;
     TitleSequences title_;
-    KeyInput input_;
-    SdlSound sound_;
     Screen last_;
     bool havePresented_ = false;
     bool tooSmall_ = false;

@@ -1,18 +1,15 @@
 #include "console/reader/reader_platform.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/model/exit_status.h"
 #include "console/posix/foreground.h"
 #include "console/posix/process_io.h"
 #include "console/posix/signals.h"
-#include "console/posix/stack_room.h"
 #include "console/posix/terminal_state.h"
 #include "console/codec/cp437.h"
 
@@ -20,31 +17,11 @@ namespace console {
 
 namespace {
 
-#ifdef __APPLE__
-// macOS has no ppoll: poll in milliseconds (rounded up).
-int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, const sigset_t*) {
-    const long long ms = timeout ? timeout->tv_sec * 1000LL + (timeout->tv_nsec + 999999) / 1000000 : -1;
-    return poll(fds, count, static_cast<int>(ms));
-}
-#endif
-
-[[noreturn]] void cannotStart(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stderr);
-    std::exit(exitStatus::cannotStart);
-}
-
-[[noreturn]] void cannotSetUp(const char* what) {
-    cannotStart(std::string("This program cannot set up the terminal (") + what + ": " + std::strerror(errno) + ").");
-}
-
 // Before anything else of the start, and before any thread is started.
 bool checkedStart() {
     if (!isatty(STDIN_FILENO))
         cannotStart("This program reads its keys from a terminal: run it with standard input on a terminal.");
-    if (!makeStackRoom(neededStackBytes))
-        cannotStart("This program needs a stack of at least " + std::to_string(neededStackBytes >> 10) +
-                    " KB: raise the stack limit (ulimit -s " + std::to_string(neededStackBytes >> 10) + ").");
-    raiseDefaultThreadStack(neededStackBytes);
+    makeStackRoomOrEnd();
     return isatty(STDOUT_FILENO) != 0;
 }
 
@@ -68,7 +45,7 @@ std::string utf8(const std::string& text) {
 }  // namespace
 
 ReaderPlatform::ReaderPlatform(std::string_view name)
-    : sound_(monotonicNanos), outputIsTerminal_(checkedStart()), title_(titleFor(name, outputIsTerminal_)) {
+    : outputIsTerminal_(checkedStart()), title_(titleFor(name, outputIsTerminal_)) {
     // Giving the terminal back sets its modes and gives the title back,
     // nothing else. The terminal's output processing stays on,
     // so a line feed is a new line, for this program and for a tool that
@@ -91,42 +68,10 @@ ReaderPlatform::ReaderPlatform(std::string_view name)
 
 ReaderPlatform::~ReaderPlatform() { restoreTerminal(); }
 
-Nanos ReaderPlatform::now() { return monotonicNanos(); }
-
-void ReaderPlatform::terminalGone() {
-    forgetTerminal();
-    giveBackForeground();  // where it is still there (a write error)
-    sound_.close();
-    std::_Exit(exitStatus::terminalLost);
-}
-
-void ReaderPlatform::endAtBreak() {
-    restoreTerminal();
-    sound_.close();
-    std::_Exit(exitStatus::normal);
-}
-
-void ReaderPlatform::write(const std::string& text) {
-    switch (writeOutput(text.data(), text.size(), input_.fd())) {
-    case WriteEnd::done: return;
-    case WriteEnd::gone: terminalGone();
-    case WriteEnd::breakKey: endAtBreak();
-    }
-}
-
-bool ReaderPlatform::haveTerminal() {
-    if (rawModeActive()) return true;
-    // Given back at a stop: in the foreground this takes it again; in the
-    // background the system stops the process until it is brought back.
-    if (enterRawMode()) return true;
-    if (errno == EIO) terminalGone();
-    return false;
-}
-
-void ReaderPlatform::handleSignals() {
-    if (!haveTerminal()) return;
+bool ReaderPlatform::handleSignals() {
+    if (!haveTerminal()) return false;
     takeResizeSignal();  // the size of the window means nothing here
-    if (!takeContinueSignal()) return;
+    if (!takeContinueSignal()) return false;
     // Back from a stop: the shell has written meanwhile, so the whole
     // screen is said again, on a line of its own.
     sound_.resync();
@@ -135,6 +80,7 @@ void ReaderPlatform::handleSignals() {
     saidAny_ = false;
     promptWritten_.clear();
     say(last_);
+    return true;
 }
 
 void ReaderPlatform::endPromptLine() {
@@ -187,28 +133,8 @@ void ReaderPlatform::present(const Screen& screen) {
 Key ReaderPlatform::takeKey() {
     handleSignals();
     if (!rawModeActive()) return Key{};  // what is typed now is the shell's
-    bool gone = false;
-    const Key key = input_.take(now(), gone);
-    if (gone) terminalGone();
-    return key;
+    return nextKey();
 }
-
-void ReaderPlatform::waitForKey(Nanos deadline) {
-    if (input_.hasKey()) return;
-    const Nanos until = input_.wakeBy(deadline);
-    struct pollfd fds[2] = {{wakeFd(), POLLIN, 0}, {input_.fd(), POLLIN, 0}};
-    const struct timespec timeout = toTimespec(until - now());
-    ppoll(fds, rawModeActive() ? 2 : 1, until == noDeadline ? nullptr : &timeout, nullptr);
-    if (fds[0].revents & POLLIN) drainWakePipe();
-    if ((fds[1].revents & POLLIN) && !inForeground()) stopOutsideForeground();
-    handleSignals();
-}
-
-void ReaderPlatform::sleepUntil(Nanos deadline) {
-    sleepToDeadline(deadline, [this] { handleSignals(); });
-}
-
-void ReaderPlatform::discardKeys() { input_.discard(); }
 
 bool ReaderPlatform::takeBreak() { return takeBreakSignal(); }
 

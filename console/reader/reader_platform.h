@@ -44,13 +44,12 @@
 
 #include "console/model/platform.h"
 #include "console/model/reading.h"
-#include "console/posix/key_input.h"
-#include "console/sound/sdl_sound.h"
+#include "console/posix/terminal_base.h"
 #include "console/terminal/terminal_ops.h"
 
 namespace console {
 
-class ReaderPlatform : public Platform {
+class ReaderPlatform : public TerminalBase {
 public:
     // Takes over the terminal's keys. Without a terminal on standard input,
     // prints a one-line message and exits with the cannot-start status.
@@ -58,29 +57,18 @@ public:
     explicit ReaderPlatform(std::string_view name);
     ~ReaderPlatform() override;
 
-    Nanos now() override;
-    void sleepUntil(Nanos deadline) override;
     Key takeKey() override;
-    void waitForKey(Nanos deadline) override;
-    void discardKeys() override;
     bool takeBreak() override;
     void present(const Screen& screen) override;
-    void playSchedule(std::span<const ScheduledTone> tones) override { sound_.play(tones); }
     int startProgram(const std::string& name, const Screen& screen, TextAttribute attribute) override;
     [[noreturn]] void exitProgram(int status, const Screen& screen) override;
 
 private:
-    void handleSignals();
-    bool haveTerminal();
+    bool handleSignals() override;
     // Says what `screen` changed since the last screen said.
     void say(const Screen& screen);
     void endPromptLine();
-    void write(const std::string& text);
-    [[noreturn]] void terminalGone();
-    [[noreturn]] void endAtBreak();
 
-    KeyInput input_;
-    SdlSound sound_;
     bool outputIsTerminal_;
     TitleSequences title_;
     Screen last_;
