@@ -56,8 +56,14 @@ page with one command:
   are linked with the C++ run-time built in (`SUITE_STATIC_CXX_RUNTIME`):
   with the shared libstdc++ the dynamic loader's binding of it cost about
   1 ms more of each start (measured with callgrind, perf stat and a
-  pseudo-terminal harness); of what is left, the first screen's render is
-  about 60 % of the instructions, a quarter of that in terminfo's tiparm.
+  pseudo-terminal harness). Horoscope from exec to its menu is about 4 M
+  instructions under callgrind, three quarters of them the first screen's
+  render; forming each distinct cursor move once with terminfo's tiparm is
+  0.7 M of them, a few hundred microseconds at most. On this virtual machine
+  `/bin/echo` alone takes 1.8 to 2.7 ms by the same measure, so what a
+  program adds beyond the floor (0.8 to 1 ms) is the figure to watch; most
+  of it is the loader and page faults (some 320 minor faults by the menu,
+  against echo's 75), not instructions.
 - `timing_bench`: the measured length of `delaySeconds(2)` and
   `delaySeconds(8)` against their tick windows over 20 runs, and the tone
   schedule over a 200-tone ring.
