@@ -79,6 +79,10 @@ void appendGlyphUtf8(std::string& out, std::uint8_t code) {
     appendUtf8(out, cp437ToUnicode(code));
 }
 
+void appendGlyphsUtf8(std::string& out, std::string_view codes) {
+    for (char c : codes) appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
+}
+
 int unicodeToCp437(char32_t c) {
     if (c >= 32 && c < 127) return static_cast<int>(c);
     const auto it = std::find(high.begin(), high.end(), static_cast<char16_t>(c));

@@ -20,6 +20,8 @@ inline constexpr char32_t notUtf8 = 0xFFFFFFFF;
 char32_t nextUtf8(std::string_view s, std::size_t& i);
 // Appends the UTF-8 form of code's glyph.
 void appendGlyphUtf8(std::string& out, std::uint8_t code);
+// Appends the UTF-8 form of a text of codes (each char one code's glyph).
+void appendGlyphsUtf8(std::string& out, std::string_view codes);
 // The code of a typed character: ASCII as itself, the characters of codes
 // 128..255 as those codes (U+00A0 as 255); -1 for anything else.
 int unicodeToCp437(char32_t c);

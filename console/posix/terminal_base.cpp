@@ -47,6 +47,19 @@ void makeStackRoomOrEnd() {
 
 TerminalBase::TerminalBase() : sound_(monotonicNanos) {}
 
+void TerminalBase::takeTerminal() {
+    if (!saveTerminalModes()) cannotSetUp("tcgetattr");
+    if (!installSignalHandlers()) cannotSetUp("signals");
+    std::atexit(restoreTerminal);
+    takeForeground();
+    if (!enterRawMode()) {
+        const int error = errno;
+        restoreModes();  // where part of the change was made
+        errno = error;
+        cannotSetUp("tcsetattr");
+    }
+}
+
 Nanos TerminalBase::now() { return monotonicNanos(); }
 
 void TerminalBase::terminalGone() {

@@ -40,6 +40,11 @@ protected:
     // Acts on what the signal handlers noted (a stop and continue, a
     // resize); true when it wrote the whole screen again.
     virtual bool handleSignals() = 0;
+    // Takes the terminal over, once its restore is prepared: its modes saved
+    // (and given back at exit), the signal handlers, the foreground (the
+    // break key's signal for this program alone) and raw mode; the program
+    // cannot start where one of them fails.
+    void takeTerminal();
     // The next key typed at the terminal, or none.
     Key nextKey();
     // True while the terminal is ours (not given back at a stop).

@@ -5,14 +5,12 @@
 
 #include <algorithm>
 #include <utility>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "console/model/exit_status.h"
 #include "console/model/size_notice.h"
-#include "console/posix/foreground.h"
 #include "console/posix/process_io.h"
 #include "console/posix/signals.h"
 #include "console/posix/terminal_state.h"
@@ -47,16 +45,7 @@ bool isCleared(const Screen& screen) {
 TerminalPlatform::TerminalPlatform(std::string_view title)
     : renderer_(checkedProfile()), title_(renderer_.ops().title(title)) {
     prepareRestore(renderer_.ops(), title_.restore);
-    if (!saveTerminalModes()) cannotSetUp("tcgetattr");
-    if (!installSignalHandlers()) cannotSetUp("signals");
-    std::atexit(restoreTerminal);
-    takeForeground();  // the break key's signal for this program alone
-    if (!enterRawMode()) {
-        const int error = errno;
-        restoreModes();  // where part of the change was made
-        errno = error;
-        cannotSetUp("tcsetattr");
-    }
+    takeTerminal();
     noteResize();  // read the size before the first screen
     write(title_.set);
     releaseSignals();  // held by the program that handed over, if any

@@ -2,12 +2,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/model/exit_status.h"
-#include "console/posix/foreground.h"
 #include "console/posix/process_io.h"
 #include "console/posix/signals.h"
 #include "console/posix/terminal_state.h"
@@ -38,7 +36,7 @@ TitleSequences titleFor(std::string_view name, bool outputIsTerminal) {
 
 std::string utf8(const std::string& text) {
     std::string out;
-    for (char c : text) appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
+    appendGlyphsUtf8(out, text);
     return out;
 }
 
@@ -52,16 +50,7 @@ ReaderPlatform::ReaderPlatform(std::string_view name)
     // writes its output to the same terminal.
     keepOutputProcessing();
     prepareBareRestore(title_.restore);
-    if (!saveTerminalModes()) cannotSetUp("tcgetattr");
-    if (!installSignalHandlers()) cannotSetUp("signals");
-    std::atexit(restoreTerminal);
-    takeForeground();  // the break key's signal for this program alone
-    if (!enterRawMode()) {
-        const int error = errno;
-        restoreModes();
-        errno = error;
-        cannotSetUp("tcsetattr");
-    }
+    takeTerminal();
     write(title_.set);
     releaseSignals();  // held by the program that handed over, if any
 }

@@ -100,7 +100,7 @@ const char* linesText(const std::vector<ReadingLine>& lines) {
     out.clear();
     for (const ReadingLine& line : lines) {
         if (!out.empty()) out += '\n';
-        for (char c : line.text) appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
+        appendGlyphsUtf8(out, line.text);
     }
     return out.c_str();
 }

@@ -45,7 +45,7 @@ std::vector<std::string> expectedReading(const std::string& name, int step) {
 
 std::string readingUtf8(const std::string& text) {
     std::string out;
-    for (char c : text) console::appendGlyphUtf8(out, static_cast<std::uint8_t>(c));
+    console::appendGlyphsUtf8(out, text);
     return out;
 }
 
