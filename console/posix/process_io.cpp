@@ -32,6 +32,11 @@ Nanos monotonicNanos() {
     return static_cast<Nanos>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+int pollFor(struct pollfd* fds, nfds_t count, Nanos timeout) {
+    const struct timespec limit = toTimespec(timeout);
+    return ppoll(fds, count, timeout == noDeadline ? nullptr : &limit, nullptr);
+}
+
 struct timespec toTimespec(Nanos n) {
     if (n < 0) n = 0;
     struct timespec ts;
@@ -46,8 +51,7 @@ void sleepToDeadline(Nanos deadline, const std::function<void()>& onWake) {
         const Nanos left = deadline - monotonicNanos();
         if (left <= exactPart) break;
         struct pollfd p{wakeFd(), POLLIN, 0};
-        const struct timespec timeout = toTimespec(left - left / 100 - exactPart / 2);
-        if (ppoll(&p, 1, &timeout, nullptr) > 0) drainWakePipe();
+        if (pollFor(&p, 1, left - left / 100 - exactPart / 2) > 0) drainWakePipe();
         onWake();
     }
 #ifdef __APPLE__

@@ -4,6 +4,7 @@
 // hang, and the hand-over by execve with the signals held across it.
 #pragma once
 
+#include <poll.h>
 #include <time.h>
 
 #include <cstddef>
@@ -16,6 +17,9 @@ namespace console {
 
 Nanos monotonicNanos();
 struct timespec toTimespec(Nanos n);
+// poll for at most `timeout` (none: noDeadline), to the nanosecond where
+// the system has ppoll.
+int pollFor(struct pollfd* fds, nfds_t count, Nanos timeout);
 
 // Returns at `deadline` on monotonicNanos()'s clock, not before and within
 // a fraction of a millisecond after (the kernel lets a poll's timeout run

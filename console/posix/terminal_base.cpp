@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "console/model/exit_status.h"
 #include "console/posix/foreground.h"
@@ -16,18 +15,6 @@
 #include "console/posix/terminal_state.h"
 
 namespace console {
-
-namespace {
-
-#ifdef __APPLE__
-// macOS has no ppoll: poll in milliseconds (rounded up).
-int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, const sigset_t*) {
-    const long long ms = timeout ? timeout->tv_sec * 1000LL + (timeout->tv_nsec + 999999) / 1000000 : -1;
-    return poll(fds, count, static_cast<int>(ms));
-}
-#endif
-
-}  // namespace
 
 void cannotStart(const std::string& line) {
     std::fputs((line + "\n").c_str(), stderr);
@@ -108,8 +95,7 @@ void TerminalBase::waitForKey(Nanos deadline) {
     const Nanos until = input_.wakeBy(deadline);
     // Without the terminal (continued in the background) only a signal wakes.
     struct pollfd fds[2] = {{wakeFd(), POLLIN, 0}, {input_.fd(), POLLIN, 0}};
-    const struct timespec timeout = toTimespec(until - now());
-    ppoll(fds, rawModeActive() ? 2 : 1, until == noDeadline ? nullptr : &timeout, nullptr);
+    pollFor(fds, rawModeActive() ? 2 : 1, until == noDeadline ? noDeadline : until - now());
     if (fds[0].revents & POLLIN) drainWakePipe();
     if ((fds[1].revents & POLLIN) && !inForeground()) stopOutsideForeground();
     handleSignals();
